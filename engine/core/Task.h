@@ -85,9 +85,15 @@ public:
         return std::move(*p.value);
     }
 
-    bool await_ready() const noexcept { return IsDone(); }
-    void await_suspend(std::coroutine_handle<> awaiter) { _h.promise().continuation = awaiter; }
-    T await_resume() { return Result(); }
+    // A small awaiter that refers to the task, so awaiting never copies the task itself.
+    struct Awaiter {
+        Task* task;
+        bool await_ready() const noexcept { return task->IsDone(); }
+        void await_suspend(std::coroutine_handle<> awaiter) { task->_h.promise().continuation = awaiter; }
+        T await_resume() { return task->Result(); }
+    };
+    Awaiter operator co_await() & { return {this}; }
+    Awaiter operator co_await() && { return {this}; }
 
 private:
     explicit Task(Handle h) : _h(h) {}
@@ -136,9 +142,14 @@ public:
         if (p.error) std::rethrow_exception(p.error);
     }
 
-    bool await_ready() const noexcept { return IsDone(); }
-    void await_suspend(std::coroutine_handle<> awaiter) { _h.promise().continuation = awaiter; }
-    void await_resume() { Result(); }
+    struct Awaiter {
+        Task* task;
+        bool await_ready() const noexcept { return task->IsDone(); }
+        void await_suspend(std::coroutine_handle<> awaiter) { task->_h.promise().continuation = awaiter; }
+        void await_resume() { task->Result(); }
+    };
+    Awaiter operator co_await() & { return {this}; }
+    Awaiter operator co_await() && { return {this}; }
 
 private:
     explicit Task(Handle h) : _h(h) {}
@@ -191,7 +202,12 @@ private:
             return std::move(*s->value);
         }
     };
-    static Task<T> Await(std::shared_ptr<State> s) { co_return co_await Awaiter{s}; }
+    static Task<T> Await(std::shared_ptr<State> s) {
+        // A named awaiter: this compiler destroys temporaries of "co_return co_await" twice.
+        Awaiter awaiter{std::move(s)};
+        T value = co_await awaiter;
+        co_return value;
+    }
     void Finish() {
         _state->done = true;
         if (auto w = std::exchange(_state->waiter, {})) w.resume();
