@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Picture.h"
+#include "engine/render/RectF.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+class World;
+
+enum class RenderBackend {
+    Window,     // a desktop window showing the logical screen scaled, with black bars
+    Offscreen,  // software drawing into memory at the logical size; screenshots as PNG
+    None,       // draws nothing; the screen size is still known
+};
+
+struct RenderOptions {
+    RenderBackend backend = RenderBackend::None;
+    // The logical screen.
+    int width = kDefaultScreenWidth;
+    int height = kDefaultScreenHeight;
+    // Window backend only.
+    std::string title = "Kickvane";
+    int windowWidth = 0;  // 0: the logical size
+    int windowHeight = 0;
+    bool resizable = true;
+    // Colour of the screen where no camera draws, and of the bars around it in a window.
+    Color background = Color::Black();
+};
+
+// Thrown when a backend cannot be started (no display for a window, no memory for the target).
+class RenderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Draws the world each frame: every active camera in depth order, each with its renderers in
+// draw order, then the overlays (the UI canvases) in their order, then shows the frame.
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(RenderOptions options = {});
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    void Draw(World& world) override;
+
+    RenderBackend Backend() const { return _options.backend; }
+    Screen GetScreen() const { return _screen; }
+    // Changes the logical screen; throws std::invalid_argument for a size that is not positive.
+    void SetScreenSize(int width, int height);
+    // The screen of the world's render system, or the default screen when it has none.
+    static Screen ScreenOf(const World& world);
+
+    // Overlays paint over the world in ascending order (equal orders in the order added).
+    // Adding and removing is allowed from inside an overlay; it takes effect next frame.
+    int AddOverlay(int order, std::function<void(Painter&)> paint);
+    void RemoveOverlay(int id);
+    size_t OverlayCount() const;
+
+    // The last frame drawn, read back; nullptr (logged) for the None backend.
+    std::shared_ptr<Picture> CaptureFrame() const;
+    bool Screenshot(const std::string& path) const;
+
+    // Window backend: window points (origin top-left, as window events report them) to logical
+    // screen pixels (origin bottom-left), nullopt on the bars. Other backends map 1:1 with a flip.
+    std::optional<Vec2> WindowToScreen(Vec2 windowPoint) const;
+    Vec2 ScreenToWindow(Vec2 screenPoint) const;
+    // Where the logical screen shows inside the window, in window points from the top-left.
+    RectF ScreenAreaInWindow() const;
+    Vec2 WindowSize() const;
+    // The platform's id of the window, to match window events; 0 without a window.
+    uint32_t WindowId() const;
+
+    // Primitives drawn in the last frame.
+    int LastDrawCalls() const { return _lastDrawCalls; }
+
+    // Whether a window can be opened here (a display is reachable); reason tells why not.
+    static bool CanOpenWindow(std::string* reason = nullptr);
+
+private:
+    struct Overlay {
+        int id;
+        int order;
+        std::function<void(Painter&)> paint;
+    };
+    class Device;
+    void DrawWorld(World& world, Painter& painter);
+    void DrawOverlays(Painter& painter);
+
+    RenderOptions _options;
+    Screen _screen;
+    std::unique_ptr<Device> _device;
+    std::vector<Overlay> _overlays;
+    int _nextOverlayId = 1;
+    int _lastDrawCalls = 0;
+};
+
+}  // namespace engine
