@@ -1,0 +1,315 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Process-wide set-up of the transfer library; it must happen once, before any handle exists,
+// and is never undone because other clients may still be alive at exit.
+void StartCurlOnce() {
+    static std::once_flag once;
+    static CURLcode result = CURLE_OK;
+    std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (result != CURLE_OK) {
+        throw std::runtime_error(std::string("HTTP client: library start failed: ") + curl_easy_strerror(result));
+    }
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Setting a CA file replaces the system bundle, so the extra file is appended to the system's
+// own bundle and handed over as one block of PEM text.
+std::string CombinedCaBundle(const std::string& extraCaFile) {
+    std::string extra;
+    if (!ReadWholeFile(extraCaFile, extra) || extra.empty()) {
+        throw std::runtime_error("HTTP client: cannot read the CA file " + extraCaFile);
+    }
+    std::string bundle;
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (info->cainfo && ReadWholeFile(info->cainfo, bundle) && !bundle.empty() && bundle.back() != '\n') {
+        bundle += '\n';
+    }
+    return bundle + extra;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool EqualsNoCase(const std::string& a, const char* b) {
+    return a.size() == std::char_traits<char>::length(b) && StartsWithNoCase(a, b);
+}
+
+bool HasLineBreakOrNul(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+// Why the request cannot be sent, or empty. Names the fault, never a header value.
+std::string FindRequestFault(const HttpRequest& request) {
+    if (!StartsWithNoCase(request.url, "http://") && !StartsWithNoCase(request.url, "https://")) {
+        return "the URL is not an http or https address";
+    }
+    if (HasLineBreakOrNul(request.url)) return "the URL holds a line break";
+    if (!(request.timeoutSeconds > 0.0) || !std::isfinite(request.timeoutSeconds)) {
+        return "the time-out is not above 0";
+    }
+    if (HasLineBreakOrNul(request.contentType)) return "the content type holds a line break";
+    for (const HttpHeader& header : request.headers) {
+        if (header.name.empty() || header.name.find_first_of(": \t") != std::string::npos ||
+            HasLineBreakOrNul(header.name)) {
+            return "a header name is empty or holds a separator";
+        }
+        if (HasLineBreakOrNul(header.value)) return "the value of header " + header.name + " holds a line break";
+    }
+    return {};
+}
+
+size_t AppendAnswer(char* data, size_t size, size_t count, void* answer) {
+    static_cast<std::string*>(answer)->append(data, size * count);
+    return size * count;
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+    struct Transfer {
+        HttpRequestId id = 0;
+        CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
+        std::string body;
+        std::string answer;
+        char error[CURL_ERROR_SIZE] = {};
+        Callback done;
+    };
+    struct Finished {
+        HttpRequestId id;
+        Callback done;
+        HttpResponse response;
+    };
+
+    CURLM* multi = nullptr;
+    std::string caBundle;
+    HttpRequestId nextId = 1;
+    std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> active;
+    std::deque<Finished> finished;
+    bool polling = false;
+
+    ~Impl() {
+        for (auto& entry : active) Release(*entry.second);
+        if (multi) curl_multi_cleanup(multi);
+    }
+
+    void Release(Transfer& transfer) {
+        if (transfer.easy) {
+            curl_multi_remove_handle(multi, transfer.easy);
+            curl_easy_cleanup(transfer.easy);
+            transfer.easy = nullptr;
+        }
+        if (transfer.headers) {
+            curl_slist_free_all(transfer.headers);
+            transfer.headers = nullptr;
+        }
+    }
+
+    void Refuse(HttpRequestId id, Callback done, const std::string& fault) {
+        Log::Warning("HTTP request not sent: " + fault);
+        HttpResponse response;
+        response.message = "request not sent: " + fault;
+        finished.push_back({id, std::move(done), std::move(response)});
+    }
+
+    bool AddHeader(Transfer& transfer, const std::string& line) {
+        curl_slist* grown = curl_slist_append(transfer.headers, line.c_str());
+        if (!grown) return false;
+        transfer.headers = grown;
+        return true;
+    }
+
+    bool BuildHeaders(Transfer& transfer, const HttpRequest& request) {
+        bool typeGiven = false;
+        for (const HttpHeader& header : request.headers) {
+            typeGiven = typeGiven || EqualsNoCase(header.name, "content-type");
+            // "Name;" is how the library is told to send a header with an empty value.
+            std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
+            if (!AddHeader(transfer, line)) return false;
+        }
+        if (!typeGiven && !request.contentType.empty() &&
+            !AddHeader(transfer, "Content-Type: " + request.contentType)) {
+            return false;
+        }
+        // Without this, large bodies wait for a "100 Continue" that many servers never send.
+        return AddHeader(transfer, "Expect:");
+    }
+
+    bool Configure(Transfer& transfer, const HttpRequest& request) {
+        CURL* easy = transfer.easy;
+        long timeoutMs = std::max(1L, static_cast<long>(std::llround(request.timeoutSeconds * 1000.0)));
+        bool ok = curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                                    static_cast<curl_off_t>(transfer.body.size())) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendAnswer) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.answer) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kickvane") == CURLE_OK;
+        if (ok && !caBundle.empty()) {
+            curl_blob blob{caBundle.data(), caBundle.size(), CURL_BLOB_NOCOPY};
+            ok = curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
+        }
+        return ok;
+    }
+
+    static HttpResponse Describe(Transfer& transfer, CURLcode code) {
+        HttpResponse response;
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        response.status = static_cast<int>(status);
+        if (code != CURLE_OK) {
+            response.result = HttpResult::NetworkError;
+            response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+            response.message = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
+            return response;
+        }
+        response.body = std::move(transfer.answer);
+        if (status >= 400) {
+            response.result = HttpResult::HttpError;
+            response.message = "HTTP status " + std::to_string(status);
+        } else {
+            response.result = HttpResult::Success;
+        }
+        return response;
+    }
+
+    void CollectFinished() {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            char* owner = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+            Transfer& transfer = *reinterpret_cast<Transfer*>(owner);
+            HttpResponse response = Describe(transfer, msg->data.result);
+            auto node = active.extract(transfer.id);
+            Release(transfer);
+            finished.push_back({transfer.id, std::move(transfer.done), std::move(response)});
+        }
+    }
+};
+
+HttpClient::HttpClient(HttpClientOptions options) : _impl(std::make_unique<Impl>()) {
+    StartCurlOnce();
+    if (!options.extraCaFile.empty()) _impl->caBundle = CombinedCaBundle(options.extraCaFile);
+    _impl->multi = curl_multi_init();
+    if (!_impl->multi) throw std::runtime_error("HTTP client: cannot create a transfer set");
+}
+
+HttpClient::~HttpClient() = default;
+
+HttpRequestId HttpClient::Post(HttpRequest request, Callback done) {
+    Impl& impl = *_impl;
+    HttpRequestId id = impl.nextId++;
+    std::string fault = FindRequestFault(request);
+    if (!fault.empty()) {
+        impl.Refuse(id, std::move(done), fault);
+        return id;
+    }
+    auto transfer = std::make_unique<Impl::Transfer>();
+    transfer->id = id;
+    transfer->body = std::move(request.body);
+    transfer->done = std::move(done);
+    transfer->easy = curl_easy_init();
+    bool ready = transfer->easy && impl.BuildHeaders(*transfer, request) && impl.Configure(*transfer, request) &&
+                 curl_multi_add_handle(impl.multi, transfer->easy) == CURLM_OK;
+    if (!ready) {
+        Callback callback = std::move(transfer->done);
+        impl.Release(*transfer);
+        impl.Refuse(id, std::move(callback), "the transfer could not be set up");
+        return id;
+    }
+    impl.active.emplace(id, std::move(transfer));
+    return id;
+}
+
+bool HttpClient::Cancel(HttpRequestId id) {
+    Impl& impl = *_impl;
+    HttpResponse cancelled;
+    cancelled.result = HttpResult::Cancelled;
+    cancelled.message = "cancelled";
+    if (auto it = impl.active.find(id); it != impl.active.end()) {
+        Callback done = std::move(it->second->done);
+        impl.Release(*it->second);
+        impl.active.erase(it);
+        impl.finished.push_back({id, std::move(done), std::move(cancelled)});
+        return true;
+    }
+    // Finished but not handed on yet: the caller no longer wants the answer.
+    for (Impl::Finished& entry : impl.finished) {
+        if (entry.id == id) {
+            entry.response = std::move(cancelled);
+            return true;
+        }
+    }
+    return false;
+}
+
+int HttpClient::Poll() {
+    Impl& impl = *_impl;
+    // A callback that polls again would run later answers before earlier ones.
+    if (impl.polling) return 0;
+    impl.polling = true;
+    struct PollingFlag {
+        bool& flag;
+        ~PollingFlag() { flag = false; }
+    } reset{impl.polling};
+
+    if (!impl.active.empty()) {
+        int running = 0;
+        CURLMcode code = curl_multi_perform(impl.multi, &running);
+        if (code != CURLM_OK) Log::Error(std::string("HTTP client: ") + curl_multi_strerror(code));
+        impl.CollectFinished();
+    }
+    // Only the answers ready now: a callback that keeps re-posting a refused request must not
+    // hold this frame forever.
+    size_t ready = impl.finished.size();
+    int ran = 0;
+    for (size_t i = 0; i < ready && !impl.finished.empty(); ++i) {
+        Impl::Finished entry = std::move(impl.finished.front());
+        impl.finished.pop_front();
+        ++ran;
+        if (entry.done) entry.done(entry.response);
+    }
+    return ran;
+}
+
+size_t HttpClient::Pending() const { return _impl->active.size() + _impl->finished.size(); }
+
+}  // namespace engine
