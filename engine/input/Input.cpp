@@ -1,0 +1,254 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+// Events that must keep their order among themselves: one finger, the mouse, one key.
+struct Channel {
+    int kind;
+    uint64_t id;
+    bool operator==(const Channel&) const = default;
+};
+
+Channel ChannelOf(const InputEvent& e) {
+    switch (e.type) {
+        case InputEventType::FingerDown:
+        case InputEventType::FingerMove:
+        case InputEventType::FingerUp:
+        case InputEventType::FingerCancel: return {1, e.pointer};
+        case InputEventType::MouseMove:
+        case InputEventType::MouseButtonDown:
+        case InputEventType::MouseButtonUp: return {2, 0};
+        case InputEventType::KeyDown:
+        case InputEventType::KeyUp: return {3, KeyIndex(e.key)};
+    }
+    return {0, 0};
+}
+
+bool IsOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+
+}  // namespace
+
+Input::Input(std::unique_ptr<InputSource> source) {
+    if (source) AddSource(std::move(source));
+}
+
+InputSource& Input::AddSource(std::unique_ptr<InputSource> source) {
+    if (!source) throw std::invalid_argument("Input::AddSource needs a source");
+    _sources.push_back(std::move(source));
+    return *_sources.back();
+}
+
+void Input::PollInput(World& world) { Refresh(world.GetTime().UnscaledTime()); }
+
+void Input::Refresh(double now) {
+    StartFrame();
+    std::vector<InputEvent> events = std::move(_heldBack);
+    _heldBack.clear();
+    Collect(now, events);
+
+    std::vector<Channel> heldChannels;
+    for (const InputEvent& e : events) {
+        Channel channel = ChannelOf(e);
+        bool held = std::find(heldChannels.begin(), heldChannels.end(), channel) != heldChannels.end();
+        if (held || !Apply(e)) {
+            _heldBack.push_back(e);
+            if (!held) heldChannels.push_back(channel);
+        }
+    }
+    FinishFrame(now);
+}
+
+void Input::Collect(double now, std::vector<InputEvent>& events) {
+    std::vector<InputEvent> fresh;
+    for (auto& source : _sources) source->Poll(now, fresh);
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    events.insert(events.end(), fresh.begin(), fresh.end());
+}
+
+void Input::StartFrame() {
+    std::erase_if(_touches, [](const TouchRecord& r) { return IsOver(r.touch.phase); });
+    for (TouchRecord& r : _touches) {
+        r.touch.phase = TouchPhase::Stationary;
+        r.touch.deltaPosition = {};
+        r.previousPosition = r.touch.position;
+        r.phaseChanged = false;
+    }
+    _mouseDown.fill(false);
+    _mouseUp.fill(false);
+    _keyDown.fill(false);
+    _keyUp.fill(false);
+}
+
+void Input::FinishFrame(double now) {
+    float sincePrevious = _refreshed ? static_cast<float>(now - _lastRefresh) : 0.0f;
+    for (TouchRecord& r : _touches) {
+        Touch& t = r.touch;
+        if (t.phase == TouchPhase::Began) {
+            t.deltaPosition = {};
+            t.deltaTime = 0;
+            continue;
+        }
+        t.deltaPosition = t.position - r.previousPosition;
+        t.deltaTime = sincePrevious;
+        if (t.phase == TouchPhase::Stationary && !(t.deltaPosition == Vec2{})) t.phase = TouchPhase::Moved;
+    }
+    _lastRefresh = now;
+    _refreshed = true;
+}
+
+// False when the event has to wait for the next frame.
+bool Input::Apply(const InputEvent& e) {
+    switch (e.type) {
+        case InputEventType::FingerDown:
+        case InputEventType::FingerMove:
+        case InputEventType::FingerUp:
+        case InputEventType::FingerCancel: return ApplyFinger(e.type, e.time, e.pointer, false, e.position);
+        case InputEventType::MouseMove:
+            _mousePosition = e.position;
+            if (_mouseActsAsTouch) ApplyFinger(InputEventType::FingerMove, e.time, 0, true, e.position);
+            return true;
+        case InputEventType::MouseButtonDown: return ApplyMouseButton(e, true);
+        case InputEventType::MouseButtonUp: return ApplyMouseButton(e, false);
+        case InputEventType::KeyDown: return ApplyKey(e.key, true);
+        case InputEventType::KeyUp: return ApplyKey(e.key, false);
+    }
+    return true;
+}
+
+bool Input::ApplyFinger(InputEventType type, double time, uint64_t pointer, bool fromMouse, Vec2 position) {
+    TouchRecord* r = FindTouch(pointer, fromMouse);
+    switch (type) {
+        case InputEventType::FingerDown:
+            if (!r) {
+                BeginTouch(time, pointer, fromMouse, position);
+                return true;
+            }
+            if (IsOver(r->touch.phase)) return false;  // lifted this frame; lands again next frame
+            r->touch.position = position;               // a repeated down of a finger already down
+            return true;
+        case InputEventType::FingerMove:
+            if (r && !IsOver(r->touch.phase)) r->touch.position = position;
+            return true;
+        case InputEventType::FingerUp:
+        case InputEventType::FingerCancel:
+            if (!r || IsOver(r->touch.phase)) return true;
+            if (r->phaseChanged) return false;  // began this frame; ends next frame
+            EndTouch(*r, time, position, type == InputEventType::FingerCancel);
+            return true;
+        default: return true;
+    }
+}
+
+bool Input::ApplyMouseButton(const InputEvent& e, bool down) {
+    if (e.button < 0 || e.button >= MouseButtonCount) return true;
+    size_t b = static_cast<size_t>(e.button);
+    if (_mouseHeld[b] == down) {
+        _mousePosition = e.position;
+        return true;
+    }
+    if (_mouseDown[b] || _mouseUp[b]) return false;
+    if (b == 0 && _mouseActsAsTouch) {
+        auto type = down ? InputEventType::FingerDown : InputEventType::FingerUp;
+        if (!ApplyFinger(type, e.time, 0, true, e.position)) return false;
+    }
+    _mousePosition = e.position;
+    _mouseHeld[b] = down;
+    (down ? _mouseDown : _mouseUp)[b] = true;
+    return true;
+}
+
+bool Input::LogicalKeyHeld(Key key) const {
+    if (_keyPresses[KeyIndex(key)] > 0) return true;
+    return key == Key::ControllerButton0 && _returnActsAsButton0 && _keyPresses[KeyIndex(Key::Return)] > 0;
+}
+
+bool Input::ApplyKey(Key key, bool down) {
+    if (key == Key::Unknown) return true;
+    std::vector<Key> affected{key};
+    if (key == Key::Return && _returnActsAsButton0) affected.push_back(Key::ControllerButton0);
+
+    int& presses = _keyPresses[KeyIndex(key)];
+    int before = presses;
+    presses = down ? presses + 1 : std::max(0, presses - 1);
+    for (Key k : affected) {
+        size_t i = KeyIndex(k);
+        if (LogicalKeyHeld(k) != _keyHeld[i] && (_keyDown[i] || _keyUp[i])) {
+            presses = before;  // this key already changed this frame
+            return false;
+        }
+    }
+    for (Key k : affected) {
+        size_t i = KeyIndex(k);
+        bool held = LogicalKeyHeld(k);
+        if (held == _keyHeld[i]) continue;
+        _keyHeld[i] = held;
+        (held ? _keyDown : _keyUp)[i] = true;
+    }
+    return true;
+}
+
+void Input::BeginTouch(double time, uint64_t pointer, bool fromMouse, Vec2 position) {
+    TouchRecord r;
+    r.pointer = pointer;
+    r.fromMouse = fromMouse;
+    r.previousPosition = position;
+    r.phaseChanged = true;
+    r.touch.fingerId = FreeFingerId();
+    r.touch.position = position;
+    r.touch.phase = TouchPhase::Began;
+    bool continuesSeries = _lastTap.valid && time - _lastTap.time <= _tapRules.interval + 1e-9 &&
+                           (position - _lastTap.position).Length() <= _tapRules.distance;
+    r.touch.tapCount = continuesSeries ? _lastTap.tapCount + 1 : 1;
+    _touches.push_back(r);
+}
+
+void Input::EndTouch(TouchRecord& r, double time, Vec2 position, bool canceled) {
+    r.touch.position = position;
+    r.touch.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+    r.phaseChanged = true;
+    // A canceled touch was no tap, so it breaks the series.
+    _lastTap = canceled ? LastTap{} : LastTap{true, time, position, r.touch.tapCount};
+}
+
+Input::TouchRecord* Input::FindTouch(uint64_t pointer, bool fromMouse) {
+    for (TouchRecord& r : _touches)
+        if (r.pointer == pointer && r.fromMouse == fromMouse) return &r;
+    return nullptr;
+}
+
+int Input::FreeFingerId() const {
+    for (int id = 0;; ++id) {
+        bool taken = std::any_of(_touches.begin(), _touches.end(), [id](const TouchRecord& r) { return r.touch.fingerId == id; });
+        if (!taken) return id;
+    }
+}
+
+const Touch& Input::GetTouch(int index) const {
+    if (index < 0 || index >= TouchCount())
+        throw std::out_of_range("touch " + std::to_string(index) + " asked for, " + std::to_string(TouchCount()) +
+                                " present");
+    return _touches[static_cast<size_t>(index)].touch;
+}
+
+bool Input::MouseButton(int button) const {
+    return button >= 0 && button < MouseButtonCount && _mouseHeld[static_cast<size_t>(button)];
+}
+
+bool Input::MouseButtonDown(int button) const {
+    return button >= 0 && button < MouseButtonCount && _mouseDown[static_cast<size_t>(button)];
+}
+
+bool Input::MouseButtonUp(int button) const {
+    return button >= 0 && button < MouseButtonCount && _mouseUp[static_cast<size_t>(button)];
+}
+
+}  // namespace engine

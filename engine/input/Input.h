@@ -1,0 +1,120 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/Key.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+// When a new touch continues a series of taps.
+struct TapRules {
+    // Longest pause, in seconds, between the end of one touch and the start of the next.
+    double interval = 0.3;
+    // Farthest the next touch may land from where the previous one ended, in screen pixels;
+    // 40 suits a screen 960 pixels high and should grow with the screen.
+    float distance = 40;
+};
+
+// Touches, mouse and keys as the game reads them, refreshed once per frame at input-poll time.
+//
+// The state stays as it is for the rest of the frame, so the physics steps of a frame see what
+// its per-frame calls see. A phase change (Began, Ended, Canceled) and a key going down or up last
+// exactly one frame: when a frame runs several physics steps they all see it, and when a frame
+// runs none, physics-step readers miss it. A touch that begins and ends between two polls is
+// still shown whole: its end is held back to the next frame, and so is any event that would make
+// a finger, a key or a mouse button change twice in one frame.
+class Input : public System {
+public:
+    static constexpr int MouseButtonCount = 3;
+
+    Input() = default;
+    explicit Input(std::unique_ptr<InputSource> source);
+
+    // Sources are polled in the order added; their events are merged by time.
+    InputSource& AddSource(std::unique_ptr<InputSource> source);
+
+    void SetTapRules(TapRules rules) { _tapRules = rules; }
+    const TapRules& GetTapRules() const { return _tapRules; }
+    // The left mouse button acts as one finger (on by default), so a desktop plays like a phone.
+    void SetMouseActsAsTouch(bool on) { _mouseActsAsTouch = on; }
+    bool MouseActsAsTouch() const { return _mouseActsAsTouch; }
+    // Return also presses ControllerButton0, for players whose remote sends Enter as its confirm.
+    void SetReturnActsAsButton0(bool on) { _returnActsAsButton0 = on; }
+    bool ReturnActsAsButton0() const { return _returnActsAsButton0; }
+
+    void PollInput(World& world) override;
+    // The same refresh at a given time, for code that drives input without a world.
+    void Refresh(double now);
+
+    int TouchCount() const { return static_cast<int>(_touches.size()); }
+    // Touches in the order they began. Throws std::out_of_range for an index past TouchCount().
+    const Touch& GetTouch(int index) const;
+
+    Vec2 MousePosition() const { return _mousePosition; }
+    bool MouseButton(int button) const;
+    bool MouseButtonDown(int button) const;
+    bool MouseButtonUp(int button) const;
+
+    // Went down this frame / is down / went up this frame.
+    bool KeyDown(Key key) const { return _keyDown[KeyIndex(key)]; }
+    bool KeyHeld(Key key) const { return _keyHeld[KeyIndex(key)]; }
+    bool KeyUp(Key key) const { return _keyUp[KeyIndex(key)]; }
+
+private:
+    struct TouchRecord {
+        Touch touch;
+        uint64_t pointer = 0;
+        bool fromMouse = false;
+        Vec2 previousPosition;
+        bool phaseChanged = false;
+    };
+    struct LastTap {
+        bool valid = false;
+        double time = 0;
+        Vec2 position;
+        int tapCount = 0;
+    };
+
+    void StartFrame();
+    void Collect(double now, std::vector<InputEvent>& events);
+    bool Apply(const InputEvent& e);
+    bool ApplyFinger(InputEventType type, double time, uint64_t pointer, bool fromMouse, Vec2 position);
+    bool ApplyMouseButton(const InputEvent& e, bool down);
+    bool ApplyKey(Key key, bool down);
+    void BeginTouch(double time, uint64_t pointer, bool fromMouse, Vec2 position);
+    void EndTouch(TouchRecord& record, double time, Vec2 position, bool canceled);
+    void FinishFrame(double now);
+    TouchRecord* FindTouch(uint64_t pointer, bool fromMouse);
+    int FreeFingerId() const;
+    bool LogicalKeyHeld(Key key) const;
+
+    std::vector<std::unique_ptr<InputSource>> _sources;
+    TapRules _tapRules;
+    bool _mouseActsAsTouch = true;
+    bool _returnActsAsButton0 = false;
+
+    std::vector<TouchRecord> _touches;
+    LastTap _lastTap;
+    double _lastRefresh = 0;
+    bool _refreshed = false;
+    std::vector<InputEvent> _heldBack;
+
+    Vec2 _mousePosition;
+    std::array<bool, MouseButtonCount> _mouseHeld{};
+    std::array<bool, MouseButtonCount> _mouseDown{};
+    std::array<bool, MouseButtonCount> _mouseUp{};
+
+    // How many raw presses hold each key (a keyboard and a game pad may both press Up).
+    std::array<int, KeyCount> _keyPresses{};
+    std::array<bool, KeyCount> _keyHeld{};
+    std::array<bool, KeyCount> _keyDown{};
+    std::array<bool, KeyCount> _keyUp{};
+};
+
+}  // namespace engine

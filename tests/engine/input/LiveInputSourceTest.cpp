@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/LiveInputSource.h"
+
+namespace {
+
+using engine::InputEvent;
+using engine::InputEventType;
+using engine::Key;
+using engine::LiveInputSource;
+using engine::Vec2;
+
+void PushKey(Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+}
+
+void PushMouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+class LiveInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(source.Ready());
+        std::vector<InputEvent> drain;
+        source.Poll(0, drain);
+    }
+    std::vector<InputEvent> Poll(double now = 1.0) {
+        std::vector<InputEvent> out;
+        source.Poll(now, out);
+        return out;
+    }
+    LiveInputSource source;
+};
+
+TEST_F(LiveInput, KeysAndPadButtonsBecomeKeyEventsAndRepeatsAreDropped) {
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE, 1);
+    PushKey(SDL_KEYUP, SDLK_AC_BACK);
+    PushKey(SDL_KEYDOWN, SDLK_F5);  // not a key the game reads
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_PushEvent(&pad);
+
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, InputEventType::KeyDown);
+    EXPECT_EQ(events[0].key, Key::Escape);
+    EXPECT_EQ(events[1].type, InputEventType::KeyUp);
+    EXPECT_EQ(events[1].key, Key::Escape);
+    EXPECT_EQ(events[2].key, Key::ControllerButton0);
+    for (const auto& e : events) EXPECT_LE(e.time, 1.0);
+}
+
+TEST_F(LiveInput, MouseGoesThroughTheMappingAndTouchMadeMouseEventsAreDropped) {
+    source.SetWindowToScreen([](Vec2 w) { return Vec2{w.x / 2, 100 - w.y / 2}; });
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 40, 60);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID);
+    PushMouseButton(SDL_MOUSEBUTTONUP, 40, 60);
+
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, InputEventType::MouseButtonDown);
+    EXPECT_EQ(events[0].position, (Vec2{20, 70}));
+    EXPECT_EQ(events[1].type, InputEventType::MouseButtonUp);
+}
+
+TEST_F(LiveInput, FingerFractionsBecomeScreenPixelsWithYUp) {
+    source.SetWindowSize(200, 400);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.touchId = 3;
+    f.tfinger.fingerId = 9;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.25f;
+    SDL_PushEvent(&f);
+    f.type = SDL_FINGERUP;
+    SDL_PushEvent(&f);
+
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, InputEventType::FingerDown);
+    EXPECT_EQ(events[0].position, (Vec2{100, 300}));
+    EXPECT_EQ(events[1].type, InputEventType::FingerUp);
+    EXPECT_EQ(events[0].pointer, events[1].pointer);
+}
+
+TEST_F(LiveInput, QuitAndResizeReachTheirHandlers) {
+    int quits = 0, width = 0, height = 0;
+    source.SetQuitHandler([&] { ++quits; });
+    source.SetResizeHandler([&](int w, int h) { width = w, height = h; });
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = 640;
+    e.window.data2 = 1136;
+    SDL_PushEvent(&e);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+
+    EXPECT_TRUE(Poll().empty());
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 1136);
+}
+
+TEST_F(LiveInput, QuickMouseClickDrivesATapThroughTheInputSystem) {
+    source.SetWindowToScreen([](Vec2 w) { return w; });
+    engine::Input input;
+    input.AddSource(std::make_unique<LiveInputSource>());  // a second reader of the same queue
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 5, 5);
+    PushMouseButton(SDL_MOUSEBUTTONUP, 5, 5);
+    input.Refresh(0.1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).tapCount, 1);
+    input.Refresh(0.2);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Ended);
+}
+
+}  // namespace
