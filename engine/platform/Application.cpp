@@ -1,0 +1,81 @@
+#include "engine/platform/Application.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+
+namespace engine {
+namespace {
+
+std::string SchemeOf(const std::string& url) {
+    size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return {};
+    std::string scheme = url.substr(0, colon);
+    if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return {};
+    for (char& c : scheme) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u) && c != '+' && c != '-' && c != '.') return {};
+        c = static_cast<char>(std::tolower(u));
+    }
+    return scheme;
+}
+
+bool HasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        unsigned char u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
+bool IsAllowedScheme(const std::string& scheme) {
+    return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
+}
+
+std::string DescribeRefusedUrl(const std::string& url) {
+    std::string scheme = SchemeOf(url);
+    if (scheme.empty()) return "a link without a scheme";
+    if (IsAllowedScheme(scheme)) return "a malformed " + scheme + " link";
+    return "a link of scheme " + scheme;
+}
+
+}  // namespace
+
+Application::Application(const Settings& settings)
+    : _packageIdentifier(settings.GetString("application.packageIdentifier", DefaultPackageIdentifier)),
+      _urlOpener(ProgramUrlOpener()) {}
+
+Application::Application() : _packageIdentifier(DefaultPackageIdentifier), _urlOpener(ProgramUrlOpener()) {}
+
+bool Application::IsOpenableUrl(const std::string& url) {
+    std::string scheme = SchemeOf(url);
+    if (scheme.empty() || HasControlCharacter(url)) return false;
+    std::string rest = url.substr(scheme.size() + 1);
+    if (!IsAllowedScheme(scheme)) return false;
+    if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.compare(0, 2, "//") == 0;
+    return !rest.empty();
+}
+
+bool Application::OpenUrl(const std::string& url) {
+    // The link itself stays out of the log: a mailto link holds an e-mail address, others may
+    // carry tokens.
+    if (!IsOpenableUrl(url)) {
+        Log::Warning("Refused to open " + DescribeRefusedUrl(url));
+        return false;
+    }
+    if (!_urlOpener || !_urlOpener(url)) {
+        Log::Warning("The link could not be handed to the browser");
+        return false;
+    }
+    return true;
+}
+
+void Application::Quit() {
+    if (_quitRequested) return;
+    _quitRequested = true;
+    Log::Info("Quit requested");
+    if (_quitHandler) _quitHandler();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/UrlOpener.h"
+
+namespace engine {
+
+class Settings;
+
+// The application as the game sees it: where it runs, its package identifier, links opened in the
+// browser and the request to quit. Main thread only.
+class Application {
+public:
+    static constexpr const char* DefaultPackageIdentifier = "com.tromlet.kickvane";
+
+    // Package identifier from "application.packageIdentifier"; links go to the desktop browser.
+    explicit Application(const Settings& settings);
+    Application();
+
+    Platform GetPlatform() const { return CurrentPlatform(); }
+    const char* GetPlatformName() const { return PlatformName(CurrentPlatform()); }
+    const std::string& PackageIdentifier() const { return _packageIdentifier; }
+
+    // Opens an http, https, mailto or market link; any other link is refused with a warning, so
+    // text from a server cannot run scripts or open local files. False when refused or not handed
+    // over.
+    bool OpenUrl(const std::string& url);
+    void SetUrlOpener(UrlOpener opener) { _urlOpener = std::move(opener); }
+    static bool IsOpenableUrl(const std::string& url);
+
+    // Marks the quit as requested for the frame loop and calls the quit handler, once.
+    void Quit();
+    bool QuitRequested() const { return _quitRequested; }
+    void SetQuitHandler(std::function<void()> handler) { _quitHandler = std::move(handler); }
+
+private:
+    std::string _packageIdentifier;
+    UrlOpener _urlOpener;
+    std::function<void()> _quitHandler;
+    bool _quitRequested = false;
+};
+
+}  // namespace engine
