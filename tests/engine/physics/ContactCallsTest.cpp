@@ -196,4 +196,42 @@ TEST(ContactCalls, AColliderDestroyedInACallEndsItsPairsWithoutFurtherCalls) {
     EXPECT_EQ(world.FindObject("Ball"), nullptr);
 }
 
+TEST(ContactCalls, EachColliderOfABodyReportsItsOwnContacts) {
+    engine::World world;
+    engine::SceneObject& ledge = StaticBox(world, "Ledge", {-3, -0.5f, 0}, {4, 1, 4});  // ends at x = -1
+    Recorder& onLedge = ledge.Add<Recorder>();
+    engine::SceneObject& dumbbell = world.CreateObject("Dumbbell");
+    dumbbell.GetTransform().SetPosition({0, 0.6f, 0});
+    dumbbell.Add<engine::RigidBody>();
+    auto& overLedge = dumbbell.Add<engine::SphereCollider>();
+    overLedge.center = {-1.5f, 0, 0};
+    auto& overGap = dumbbell.Add<engine::SphereCollider>();
+    overGap.center = {1.5f, 0, 0};
+
+    RunFrames(world, 10);
+    ASSERT_FALSE(onLedge.contacts.empty());
+    EXPECT_EQ(onLedge.contacts.front().collider, &overLedge);
+    EXPECT_EQ(onLedge.contacts.front().body, dumbbell.Get<engine::RigidBody>());
+    for (auto& contact : onLedge.contacts) EXPECT_NE(contact.collider, &overGap);
+}
+
+TEST(ContactCalls, UnloadingASceneEndsItsPhysicsWithoutCalls) {
+    engine::World world;
+    int hits = 0;
+    world.RegisterScene(1, "Pitch", [&](engine::Scene&) {
+        StaticBox(world, "Floor", {0, -0.5f, 0}, {10, 1, 10}).Add<Tally>().hits = &hits;
+        Ball(world, "Ball", {0, 0.25f, 0});
+    });
+    world.RegisterScene(2, "Empty", [&](engine::Scene&) { Ball(world, "Ball", {0, 0.25f, 0}); });
+    world.LoadScene(1);
+    RunFrames(world, 10);
+    ASSERT_GT(hits, 0);
+    const int heard = hits;
+
+    world.LoadScene(2);
+    RunFrames(world, 30);
+    EXPECT_EQ(hits, heard);
+    EXPECT_LT(world.FindObject("Ball")->GetTransform().Position().y, -1.0f) << "no floor left from the old scene";
+}
+
 }  // namespace
