@@ -37,7 +37,7 @@ private:
     // The disc as seen this frame, remade only when the rotation, picture or its size changes.
     std::shared_ptr<Picture> _face;
     Quat _faceRotation;
-    const Picture* _facePicture = nullptr;
+    uint64_t _facePictureId = 0;
     uint64_t _facePictureVersion = 0;
 };
 

@@ -35,7 +35,7 @@ public:
     // --- emission ----------------------------------------------------------------------------
     float duration = 1;   // seconds of one emission cycle
     bool looping = true;  // start the next cycle after this one, or stop emitting
-    bool playOnStart = true;
+    bool playOnStart = true;  // on the first frame, unless Play, Stop or Emit came first
     float rate = 10;      // particles per second while playing
     std::vector<ParticleBurst> bursts;
     int maxParticles = 1000;
@@ -77,7 +77,7 @@ public:
 
     int ParticleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& Particles() const { return _particles; }
-    // Particles emitted since the last Play, by rate and bursts (not by Emit).
+    // Particles emitted in the current cycle, by rate and bursts (not by Emit).
     int EmittedThisCycle() const { return _emittedByRate + _emittedByBursts; }
     Color ColorAt(const Particle& p) const;
     float SizeAt(const Particle& p) const;
@@ -86,7 +86,7 @@ public:
     void Paint(Painter& painter, const CameraView& view) override;
 
 protected:
-    void OnEnabled() override;
+    void OnFirstFrame() override;
     void OnFrame() override;
 
 private:
@@ -94,16 +94,18 @@ private:
     void EmitDue(double from, double to);
     Vec3 Origin() const;
     float Jitter(float value, float variation);
+    float Random01();
 
     std::mt19937 _random;
     std::vector<Particle> _particles;
     std::vector<Vertex> _vertices;
+    std::vector<int> _indices;
+    bool _seeded = false;
     bool _playing = false;
     bool _startedOnce = false;
     double _cycleTime = 0;
     int _emittedByRate = 0;
     int _emittedByBursts = 0;
-    Vec3 _lastOrigin;
 };
 
 }  // namespace engine

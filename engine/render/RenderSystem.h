@@ -17,6 +17,9 @@
 namespace engine {
 
 class World;
+namespace detail {
+class RenderDevice;
+}
 
 enum class RenderBackend {
     Window,     // a desktop window showing the logical screen scaled, with black bars
@@ -63,7 +66,8 @@ public:
     static Screen ScreenOf(const World& world);
 
     // Overlays paint over the world in ascending order (equal orders in the order added).
-    // Adding and removing is allowed from inside an overlay; it takes effect next frame.
+    // An overlay may add and remove overlays while it paints: a removed one is not called again,
+    // an added one starts with the next frame.
     int AddOverlay(int order, std::function<void(Painter&)> paint);
     void RemoveOverlay(int id);
     size_t OverlayCount() const;
@@ -92,15 +96,15 @@ private:
     struct Overlay {
         int id;
         int order;
-        std::function<void(Painter&)> paint;
+        std::shared_ptr<std::function<void(Painter&)>> paint;
     };
-    class Device;
     void DrawWorld(World& world, Painter& painter);
     void DrawOverlays(Painter& painter);
 
     RenderOptions _options;
     Screen _screen;
-    std::unique_ptr<Device> _device;
+    std::unique_ptr<detail::RenderDevice> _device;
+    bool _vsync = true;
     std::vector<Overlay> _overlays;
     int _nextOverlayId = 1;
     int _lastDrawCalls = 0;

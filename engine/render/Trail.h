@@ -40,7 +40,6 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
     void OnAfterFrame() override;
 
 private:

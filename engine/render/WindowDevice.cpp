@@ -1,0 +1,148 @@
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/detail/RenderDevice.h"
+#include "engine/render/detail/SdlPainter.h"
+
+namespace engine::detail {
+
+namespace {
+
+// A desktop window. The frame is drawn into a texture of the logical size, then shown scaled
+// to fit the window with bars, so window events map to the screen by plain arithmetic and the
+// frame can be read back at its own size.
+class WindowDevice final : public RenderDevice {
+public:
+    WindowDevice(const RenderOptions& options, const Screen& screen) {
+        std::string why;
+        if (!StartVideo(&why)) throw RenderError("render: no display for a window: " + why);
+        _videoStarted = true;
+        int w = options.windowWidth > 0 ? options.windowWidth : screen.width;
+        int h = options.windowHeight > 0 ? options.windowHeight : screen.height;
+        Uint32 flags = options.resizable ? SDL_WINDOW_RESIZABLE : 0;
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!_window) Fail("cannot open a window");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!_renderer) Fail("cannot draw in the window");
+        CreateFrame(screen);
+    }
+    ~WindowDevice() override { Destroy(); }
+
+    Painter& BeginFrame(const Screen& screen, Color background) override {
+        SDL_SetRenderTarget(_renderer, _frame);
+        _painter->Begin(screen.Size(), background);
+        return *_painter;
+    }
+
+    void EndFrame(Color background) override {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_Color c = ToSdlColor(background);
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, 255);
+        SDL_RenderClear(_renderer);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+        RectF area = Fit(Vec2(static_cast<float>(ow), static_cast<float>(oh)));
+        SDL_Rect to{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                    static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
+        SDL_RenderCopy(_renderer, _frame, nullptr, &to);
+        SDL_RenderPresent(_renderer);
+    }
+
+    std::shared_ptr<Picture> Capture() const override {
+        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+        SDL_SetRenderTarget(_renderer, _frame);
+        auto picture = ReadTarget(_renderer, _width, _height);
+        SDL_SetRenderTarget(_renderer, previous);
+        return picture;
+    }
+
+    void Resize(const Screen& screen) override {
+        _painter.reset();
+        SDL_DestroyTexture(_frame);
+        _frame = nullptr;
+        CreateFrame(screen);
+    }
+
+    void SetVSync(bool on) override {
+        if (SDL_RenderSetVSync(_renderer, on ? 1 : 0) != 0)
+            Log::Warning(std::string("render: cannot switch vertical sync: ") + SDL_GetError());
+    }
+
+    Vec2 WindowSize(const Screen&) const override {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    uint32_t WindowId() const override { return SDL_GetWindowID(_window); }
+
+private:
+    RectF Fit(Vec2 outer) const {
+        float scale = std::min(outer.x / _width, outer.y / _height);
+        float w = _width * scale, h = _height * scale;
+        return {(outer.x - w) * 0.5f, (outer.y - h) * 0.5f, w, h};
+    }
+    void CreateFrame(const Screen& screen) {
+        _width = screen.width;
+        _height = screen.height;
+        _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _width, _height);
+        if (!_frame) Fail("cannot make the frame texture");
+        SDL_SetTextureScaleMode(_frame, SDL_ScaleModeLinear);
+        _painter = std::make_unique<SdlPainter>(_renderer, screen.Size());
+    }
+    [[noreturn]] void Fail(const char* what) {
+        std::string why = SDL_GetError();
+        Destroy();
+        throw RenderError(std::string("render: ") + what + ": " + why);
+    }
+    void Destroy() {
+        _painter.reset();
+        if (_frame) SDL_DestroyTexture(_frame);
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+        if (_window) SDL_DestroyWindow(_window);
+        if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _frame = nullptr;
+        _renderer = nullptr;
+        _window = nullptr;
+        _videoStarted = false;
+    }
+
+    bool _videoStarted = false;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _frame = nullptr;
+    int _width = 0;
+    int _height = 0;
+    std::unique_ptr<SdlPainter> _painter;
+};
+
+}  // namespace
+
+bool StartVideo(std::string* reason) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (reason) *reason = SDL_GetError();
+        return false;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible = driver == "offscreen" || driver == "dummy";
+    std::string why;
+    if (invisible && !(asked && driver == asked))
+        why = "only SDL's invisible '" + driver + "' video driver is available";
+    else if (SDL_GetNumVideoDisplays() <= 0)
+        why = "no video display";
+    if (why.empty()) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (reason) *reason = why;
+    return false;
+}
+
+std::unique_ptr<RenderDevice> MakeWindowDevice(const RenderOptions& options, const Screen& screen) {
+    return std::make_unique<WindowDevice>(options, screen);
+}
+
+}  // namespace engine::detail

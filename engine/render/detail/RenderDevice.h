@@ -1,0 +1,37 @@
+#pragma once
+// Inside engine/render only: what each backend of the render system provides.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Painter.h"
+#include "engine/render/Picture.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+
+namespace engine::detail {
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    // The painter over a frame at the screen's size, cleared to background.
+    virtual Painter& BeginFrame(const Screen& screen, Color background) = 0;
+    // Shows the frame; background fills the bars of a window.
+    virtual void EndFrame(Color background) = 0;
+    virtual std::shared_ptr<Picture> Capture() const = 0;
+    virtual void Resize(const Screen& screen) = 0;
+    virtual void SetVSync(bool) {}
+    // Window size in window points; the logical size where there is no window.
+    virtual Vec2 WindowSize(const Screen& screen) const { return screen.Size(); }
+    virtual uint32_t WindowId() const { return 0; }
+};
+
+// Starts SDL's video; false with the reason when there is no real display. SDL falls back to its
+// invisible drivers on its own, so those count only when asked for by SDL_VIDEODRIVER.
+bool StartVideo(std::string* reason);
+
+std::unique_ptr<RenderDevice> MakeNullDevice(const Screen& screen);
+std::unique_ptr<RenderDevice> MakeOffscreenDevice(const Screen& screen);
+std::unique_ptr<RenderDevice> MakeWindowDevice(const RenderOptions& options, const Screen& screen);
+
+}  // namespace engine::detail
