@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "PhysicsTestSupport.h"
 #include "engine/core/Log.h"
 
@@ -142,6 +145,44 @@ TEST(RigidBody, MovingAStaticColliderMovesItInTheSimulation) {
     RunFrames(world, 30);
     EXPECT_LT(ball.GetTransform().Position().y, -0.5f) << "the shelf has gone from under the ball";
     EXPECT_EQ(engine::PhysicsOf(world).OverlapSphere({0, 0, 10}, 0.01f).size(), 1u);
+}
+
+// Touching surfaces take the average of their two values.
+TEST(RigidBody, BouncinessAndFrictionOfBothSurfacesCount) {
+    struct Case {
+        float ballBounce, floorBounce, ballFriction, floorFriction;
+        bool bounces, keepsSliding;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.6f, 0.6f, false, false},
+        {0.8f, 0.0f, 0.6f, 0.6f, true, false},
+        {0.0f, 0.8f, 0.0f, 0.0f, true, true},
+        {0.0f, 0.0f, 0.0f, 1.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ballBounce << " " << c.floorBounce << " " << c.ballFriction << " "
+                                        << c.floorFriction);
+        engine::World world;
+        engine::SceneObject& floor = StaticBox(world, "Floor", {0, -0.5f, 0}, {100, 1, 100});
+        floor.Get<engine::Collider>()->material = {c.floorFriction, c.floorBounce};
+        engine::SceneObject& ball = Ball(world, "Ball", {0, 1.25f, 0});
+        ball.Get<engine::Collider>()->material = {c.ballFriction, c.ballBounce};
+        auto& body = *ball.Get<engine::RigidBody>();
+        body.freezeRotation = {true, true, true};  // slides rather than rolls
+        body.SetVelocity({3, 0, 0});
+
+        float highestAfterLanding = 0;
+        bool landed = false;
+        for (int i = 0; i < 120; ++i) {
+            world.Frame(kFrame);
+            float y = ball.GetTransform().Position().y;
+            if (y < 0.3f) landed = true;
+            if (landed) highestAfterLanding = std::max(highestAfterLanding, y);
+        }
+        ASSERT_TRUE(landed);
+        EXPECT_EQ(highestAfterLanding > 0.32f, c.bounces) << highestAfterLanding;
+        EXPECT_EQ(body.Velocity().x > 2.9f, c.keepsSliding) << body.Velocity().x;
+    }
 }
 
 TEST(RigidBody, BadSettingsAreReportedAndTheLastGoodOnesKept) {
