@@ -25,7 +25,8 @@ struct Contact {
     Collider* ownCollider = nullptr;  // the collider of the receiving object that is touched
     // Empty in the exit call.
     std::vector<ContactPoint> points;
-    // The other side's velocity minus this side's, just before the step that found the contact.
+    // The other side's velocity minus this side's as they came together (in the enter call: just
+    // before the impact, not after the bounce).
     Vec3 relativeVelocity;
 };
 

@@ -40,15 +40,15 @@ public:
     void Simulate(World& world, float step) override;
     void SceneUnloading(World& world, Scene& scene) override;
 
-    // Called by the components themselves.
+private:
+    friend class RigidBody;
+    friend class Collider;
     void Register(RigidBody& body);
     void Unregister(RigidBody& body);
     void Register(Collider& collider);
     void Unregister(Collider& collider);
-
     detail::BulletScene& Simulation() { return *_scene; }
 
-private:
     std::unique_ptr<detail::BulletScene> _scene;
 };
 

@@ -19,7 +19,8 @@ struct FreezeAxes {
 // Makes its object move under physics, together with the colliders on the same object. A dynamic
 // body writes its pose to the transform after every step; setting the transform (or Teleport)
 // moves the body there. A kinematic body is moved only by its transform and pushes dynamic bodies
-// out of its way. Changes to the fields take effect at the next physics step.
+// out of its way. Moving a parent object does not carry a dynamic body along. Changes to the
+// fields take effect at the next physics step.
 class RigidBody : public Component {
 public:
     ~RigidBody() override;

@@ -50,11 +50,14 @@ TEST(RigidBody, GravityDampingAndForcesShapeTheFall) {
     damped.SetVelocity({0, 0, 10});
     auto& pushed = *Ball(world, "Pushed", {30, 0, 0}, 0.25f, 2.0f).Get<engine::RigidBody>();
     pushed.useGravity = false;
+    engine::SceneObject& bare = world.CreateObject("Bare");  // a body without colliders still falls
+    auto& bareBody = bare.Add<engine::RigidBody>();
 
     pushed.AddForce({4, 0, 0});  // lasts one step: 4 N on 2 kg for 0.02 s
     RunFrames(world, 60);        // fifty steps, one second
     EXPECT_NEAR(falling.Owner().GetTransform().Position().y, -0.5f * 9.81f, 0.15f);
     EXPECT_NEAR(falling.Velocity().y, -9.81f, 1e-3f);
+    EXPECT_EQ(bareBody.Velocity(), falling.Velocity());
     EXPECT_EQ(floating.Owner().GetTransform().Position(), Vec3(10, 0, 0));
     EXPECT_NEAR(damped.Velocity().z, 10 * std::pow(1 / 1.02f, 50.0f), 1e-3f);
     EXPECT_NEAR(pushed.Velocity().x, 4.0f / 2.0f * 0.02f, 1e-6f);
