@@ -1,0 +1,182 @@
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "app/ExitCode.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/LiveInputSource.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/storage/DataDir.h"
+
+namespace kickvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A stall longer than this (a breakpoint, a dragged window) counts as this much game time.
+constexpr double kLongestFrame = 0.1;
+constexpr int kFallbackFrameRate = 60;
+constexpr double kTimeSlack = 1e-6;
+
+// Closes the log file however the run ends.
+struct LogFileGuard {
+    bool open = false;
+    ~LogFileGuard() {
+        if (open) engine::Log::SetFile("");
+    }
+};
+
+std::string Seconds(double s) {
+    std::string text = std::to_string(std::round(s * 1000) / 1000);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+Runner::Runner(Options options, AppHooks hooks) : _options(std::move(options)), _hooks(std::move(hooks)) {
+    for (auto& d : _hooks.describers) _dump.AddDescriber(d);
+    for (const TimedFile& f : _options.dumps) _actions.push_back({f.time, true, f.file});
+    for (const TimedFile& f : _options.screenshots) _actions.push_back({f.time, false, f.file});
+    std::stable_sort(_actions.begin(), _actions.end(),
+                     [](const TimedAction& a, const TimedAction& b) { return a.time < b.time; });
+}
+
+// Everything that can fail before the world exists: the script, the files named on the command line.
+bool Runner::Prepare(std::ostream& err, int& exitCode) {
+    if (!_options.script.empty()) {
+        try {
+            _script = LoadScript(_options.script);
+        } catch (const ScriptError& e) {
+            err << "kickvane: " << e.what() << "\n";
+            exitCode = ExitScriptError;
+            return false;
+        }
+    }
+    exitCode = ExitRuntimeFailure;
+    if (!_options.dataDir.empty() && !engine::DataDir(_options.dataDir).Ensure()) {
+        engine::Log::Error("The data directory " + _options.dataDir + " cannot be used");
+        return false;
+    }
+    if (!_options.settings.empty() && !std::ifstream(_options.settings)) {
+        engine::Log::Error("The settings file " + _options.settings + " cannot be read");
+        return false;
+    }
+    return true;
+}
+
+int Runner::Run(std::ostream& err) {
+    LogFileGuard logFile;
+    if (!_options.logFile.empty()) {
+        if (!engine::Log::SetFile(_options.logFile)) {
+            err << "kickvane: the log file " << _options.logFile << " cannot be opened\n";
+            return ExitRuntimeFailure;
+        }
+        logFile.open = true;
+    }
+    int exitCode = ExitOk;
+    if (!Prepare(err, exitCode)) return exitCode;
+
+    engine::WorldOptions worldOptions;
+    if (!_options.headless) {
+        auto start = Clock::now();
+        worldOptions.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    }
+    engine::World world(std::move(worldOptions));
+    const engine::Vec2 screen{float(_options.ScreenWidth()), float(_options.ScreenHeight())};
+
+    // The script player polls before input, so a click's tap is seen in the frame it happens.
+    auto scripted = std::make_unique<engine::ScriptedInputSource>();
+    ScriptPlayer* player = nullptr;
+    if (!_options.script.empty()) player = &world.AddSystem<ScriptPlayer>(_script, *scripted, screen, nullptr);
+
+    engine::Input& input = world.AddSystem<engine::Input>();
+    input.SetTapRules({0.3, 40.0f * screen.y / Options::DefaultHeight});
+    input.SetReturnActsAsButton0(_options.tv);
+    input.AddSource(std::move(scripted));
+    engine::LiveInputSource* live = nullptr;
+    if (!_options.headless) {
+        live = static_cast<engine::LiveInputSource*>(&input.AddSource(std::make_unique<engine::LiveInputSource>()));
+        live->SetQuitHandler([&world] { world.Quit(); });
+    }
+
+    RunContext context{world, _options, input, live, _hooks};
+    if (_hooks.addSystems) _hooks.addSystems(context);
+    if (player) player->SetScreenPointOf(_hooks.screenPointOf);
+
+    if (_hooks.registerScenes) _hooks.registerScenes(world);
+    if (!world.HasScene(0)) {
+        engine::Log::Error("No scene is registered at build index 0; there is nothing to run");
+        return ExitRuntimeFailure;
+    }
+    world.LoadScene(0);
+    return Play(world, player);
+}
+
+int Runner::Play(engine::World& world, ScriptPlayer* player) {
+    int64_t frames = 0;
+    RunDueActions(world, false);
+    auto last = Clock::now();
+    while (!Finished(world, frames)) {
+        auto frameStart = Clock::now();
+        double dt = _options.headless
+                        ? _options.frameTime
+                        : std::min(kLongestFrame, std::chrono::duration<double>(frameStart - last).count());
+        last = frameStart;
+        world.Frame(static_cast<float>(dt));
+        ++frames;
+        RunDueActions(world, false);
+        if (_options.headless) continue;
+        int fps = world.GetTime().TargetFrameRate() > 0 ? world.GetTime().TargetFrameRate() : kFallbackFrameRate;
+        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+    }
+    RunDueActions(world, true);
+    world.Shutdown();
+    if (player && player->Failed()) _failed = true;
+    return _failed ? ExitRuntimeFailure : ExitOk;
+}
+
+bool Runner::Finished(engine::World& world, int64_t frames) const {
+    if (world.QuitRequested()) return true;
+    if (_options.frames && frames >= *_options.frames) return true;
+    return _options.seconds && world.GetTime().UnscaledTime() + kTimeSlack >= *_options.seconds;
+}
+
+// Writes the dumps and screenshots whose time has come; at the end of the run, reports the rest.
+void Runner::RunDueActions(engine::World& world, bool atEnd) {
+    double now = world.GetTime().UnscaledTime();
+    for (; _nextAction < _actions.size(); ++_nextAction) {
+        const TimedAction& a = _actions[_nextAction];
+        if (a.time > now + kTimeSlack) {
+            if (!atEnd) return;
+            engine::Log::Error(std::string(a.dump ? "Scene dump " : "Screenshot ") + a.file + " at " + Seconds(a.time) +
+                               " s was not written: the run ended at " + Seconds(now) + " s");
+            _failed = true;
+            continue;
+        }
+        std::string error;
+        if (a.dump) {
+            if (!_dump.Write(world, a.file, &error)) {
+                engine::Log::Error("Scene dump failed: " + error);
+                _failed = true;
+            }
+        } else if (!_hooks.screenshot) {
+            engine::Log::Error("Screenshot " + a.file + " cannot be taken: no drawing backend is running");
+            _failed = true;
+        } else if (!_hooks.screenshot(a.file)) {
+            engine::Log::Error("Screenshot " + a.file + " could not be saved");
+            _failed = true;
+        }
+    }
+}
+
+}  // namespace kickvane

@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/SceneDump.h"
+#include "app/ScriptPlayer.h"
+
+namespace engine {
+class Input;
+class LiveInputSource;
+class World;
+}  // namespace engine
+
+namespace kickvane {
+
+struct AppHooks;
+
+// What a hook that adds systems gets to work with.
+struct RunContext {
+    engine::World& world;
+    const Options& options;
+    engine::Input& input;
+    // The window's event reader; null in a headless run. Set its window-to-screen mapping here.
+    engine::LiveInputSource* live;
+    // The hooks themselves, so that the systems added can fill in screenPointOf and screenshot.
+    AppHooks& hooks;
+};
+
+// What the rest of the program plugs into the harness: the scenes, and the modules that know how
+// to draw, where things are on the screen and what a label says.
+struct AppHooks {
+    // Registers the scenes by build index; the run starts with build index 0.
+    std::function<void(engine::World&)> registerScenes;
+    // Adds the systems that come after input (drawing, sound, UI), choosing headless backends
+    // when options.headless is set.
+    std::function<void(RunContext&)> addSystems;
+    // Script clicks ask this where an object shows on the screen.
+    ScreenPointOf screenPointOf;
+    // Saves the screen as a PNG file; false when it could not.
+    std::function<bool(const std::string& file)> screenshot;
+    std::vector<ComponentDescriber> describers;
+};
+
+// Builds the world, plays the script, writes the timed dumps and screenshots, and runs the frame
+// loop until the frame or time bound, or until the game quits. Headless runs take a fixed frame
+// time and never sleep, so the same script and data give the same run; a window measures its
+// frames and keeps to the target frame rate.
+class Runner {
+public:
+    Runner(Options options, AppHooks hooks);
+
+    // Returns the exit code. Script errors go to err; runtime failures to the log.
+    int Run(std::ostream& err);
+
+private:
+    struct TimedAction {
+        double time;
+        bool dump;
+        std::string file;
+    };
+    bool Prepare(std::ostream& err, int& exitCode);
+    int Play(engine::World& world, ScriptPlayer* player);
+    void RunDueActions(engine::World& world, bool all);
+    bool Finished(engine::World& world, int64_t frames) const;
+
+    Options _options;
+    AppHooks _hooks;
+    Script _script;
+    SceneDump _dump;
+    std::vector<TimedAction> _actions;
+    size_t _nextAction = 0;
+    bool _failed = false;
+};
+
+}  // namespace kickvane
