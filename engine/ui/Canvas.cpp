@@ -1,0 +1,91 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+
+void Canvas::OnCreate() {
+    if (!Owner().Get<LayoutRect>()) Owner().Add<LayoutRect>();
+}
+
+void Canvas::OnEnabled() { Register(); }
+void Canvas::OnDisabled() { Unregister(); }
+void Canvas::OnDestroyed() { Unregister(); }
+
+void Canvas::SetSortOrder(int order) {
+    if (order == _sortOrder) return;
+    _sortOrder = order;
+    if (_overlayId) {
+        Unregister();
+        Register();
+    }
+}
+
+void Canvas::Register() {
+    if (_overlayId || !IsRoot()) return;
+    auto* render = GetWorld().GetSystem<RenderSystem>();
+    if (!render) return;  // pure logic: nothing draws
+    Ref<Canvas> self(this);
+    _overlayId = render->AddOverlay(_sortOrder, [self](Painter& painter) {
+        if (Canvas* canvas = self.Get()) canvas->Paint(painter);
+    });
+}
+
+void Canvas::Unregister() {
+    if (!_overlayId) return;
+    if (auto* render = GetWorld().GetSystem<RenderSystem>()) render->RemoveOverlay(_overlayId);
+    _overlayId = 0;
+}
+
+bool Canvas::IsRoot() const {
+    for (SceneObject* o = Owner().Parent(); o; o = o->Parent())
+        if (o->Get<Canvas>()) return false;
+    return true;
+}
+
+Vec2 Canvas::ScreenSize() const {
+    if (_screenSize) return *_screenSize;
+    return RenderSystem::ScreenOf(GetWorld()).Size();
+}
+
+float Canvas::ScaleFactor() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return 1;
+    Vec2 screen = ScreenSize();
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    float w = std::log2(screen.x / referenceResolution.x);
+    float h = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(Lerp(w, h, Clamp01(matchWidthOrHeight)));
+}
+
+void Canvas::Fit() {
+    if (!IsRoot()) return;
+    LayoutRect* rect = Owner().Get<LayoutRect>();
+    if (!rect) return;
+    Vec2 screen = ScreenSize();
+    float scale = ScaleFactor();
+    rect->_anchorMin = rect->_anchorMax = rect->_pivot = {0.5f, 0.5f};
+    rect->_anchoredPosition = {};
+    rect->_sizeDelta = screen / scale;
+
+    Transform& t = Owner().GetTransform();
+    Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
+    if ((t.Position() - centre).SqrLength() > 1e-8f) t.SetPosition(centre);
+    if (!(t.Rotation() == Quat::Identity())) t.SetRotation(Quat::Identity());
+    Vec3 parentScale = Owner().Parent() ? Owner().Parent()->GetTransform().LossyScale() : Vec3::One();
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    Vec3 local{div(scale, parentScale.x), div(scale, parentScale.y), div(scale, parentScale.z)};
+    if ((t.LocalScale() - local).SqrLength() > 1e-12f) t.SetLocalScale(local);
+}
+
+void Canvas::Paint(Painter& painter) {
+    if (!IsActiveAndEnabled()) return;
+    PaintUiTree(Owner(), painter);
+}
+
+}  // namespace engine

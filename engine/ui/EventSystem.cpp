@@ -1,0 +1,212 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+namespace {
+
+template <class H>
+std::vector<H*> LiveHandlers(SceneObject& object) {
+    std::vector<H*> out;
+    for (auto& c : object.Components())
+        if (c->IsActiveAndEnabled())
+            if (auto* h = dynamic_cast<H*>(c.get())) out.push_back(h);
+    return out;
+}
+
+// The nearest object, from `from` upward, with a live handler of the kind.
+template <class H>
+SceneObject* HandlerObject(SceneObject* from) {
+    for (SceneObject* o = from; o; o = o->Parent())
+        if (!o->IsDestroyed() && !LiveHandlers<H>(*o).empty()) return o;
+    return nullptr;
+}
+
+// Calls every handler of the kind on the object; a handler may destroy it, which ends the round.
+template <class H, class Fn>
+void Execute(const Ref<SceneObject>& target, Fn call) {
+    if (!target) return;
+    for (H* h : LiveHandlers<H>(*target)) {
+        if (!target) return;
+        auto* component = dynamic_cast<Component*>(h);
+        if (component && component->IsActiveAndEnabled()) call(*h);
+    }
+}
+
+}  // namespace
+
+EventSystem::EventSystem(World* world) : _world(world ? world : World::Current()) {}
+
+EventSystem* EventSystem::Of(World& world) { return world.GetSystem<EventSystem>(); }
+
+double EventSystem::Now() const { return _world ? _world->GetTime().UnscaledTime() : 0.0; }
+
+std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(Vec2 screenPoint) const {
+    std::vector<RaycastHit> hits;
+    if (!_world) return hits;
+    int canvasIndex = 0;
+    for (Canvas* canvas : _world->FindAll<Canvas>()) {
+        if (!canvas->IsRoot()) continue;
+        CollectUiHits(canvas->Owner(), screenPoint, canvas->SortOrder(), canvasIndex++, hits);
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
+        if (a.canvasIndex != b.canvasIndex) return a.canvasIndex > b.canvasIndex;
+        return a.drawIndex > b.drawIndex;
+    });
+    return hits;
+}
+
+std::optional<EventSystem::RaycastHit> EventSystem::Raycast(Vec2 screenPoint) const {
+    auto hits = RaycastAll(screenPoint);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+void EventSystem::InjectPointer(Vec2 position, bool down, int64_t pointerId) {
+    _pending.push_back({down ? Pending::Kind::Down : Pending::Kind::Up, position, pointerId});
+}
+
+void EventSystem::InjectPointerMove(Vec2 position, int64_t pointerId) {
+    _pending.push_back({Pending::Kind::Move, position, pointerId});
+}
+
+void EventSystem::ProcessPending() {
+    while (!_pending.empty()) {
+        Pending event = _pending.front();
+        _pending.pop_front();
+        Handle(event);
+    }
+}
+
+void EventSystem::PollInput(World& world) {
+    _world = &world;
+    if (readInput) ReadInput(world);
+    ProcessPending();
+}
+
+void EventSystem::ReadInput(World& world) {
+    Input* input = world.GetSystem<Input>();
+    if (!input) return;
+    for (int i = 0; i < input->TouchCount(); ++i) {
+        const Touch& t = input->GetTouch(i);
+        switch (t.phase) {
+        case TouchPhase::Began: InjectPointer(t.position, true, t.fingerId); break;
+        case TouchPhase::Moved: InjectPointerMove(t.position, t.fingerId); break;
+        case TouchPhase::Ended: InjectPointer(t.position, false, t.fingerId); break;
+        case TouchPhase::Canceled: _pending.push_back({Pending::Kind::Cancel, t.position, t.fingerId}); break;
+        case TouchPhase::Stationary: break;
+        }
+    }
+    if (input->MouseActsAsTouch()) return;  // the left button already came as a finger
+    Vec2 mouse = input->MousePosition();
+    if (input->MouseButtonDown(0)) InjectPointer(mouse, true, kMousePointer);
+    else if (input->MouseButton(0) && !(mouse == _lastMouse)) InjectPointerMove(mouse, kMousePointer);
+    if (input->MouseButtonUp(0)) InjectPointer(mouse, false, kMousePointer);
+    _lastMouse = mouse;
+}
+
+void EventSystem::Handle(const Pending& event) {
+    Pointer& p = _pointers[event.pointerId];
+    switch (event.kind) {
+    case Pending::Kind::Down:
+        if (p.down) Up(p, p.position, event.pointerId);  // a lost release: finish the old press first
+        Down(p, event.position, event.pointerId);
+        break;
+    case Pending::Kind::Move: Move(p, event.position, event.pointerId); break;
+    case Pending::Kind::Cancel:
+        p.eligibleForClick = false;
+        [[fallthrough]];
+    case Pending::Kind::Up:
+        if (p.down) Up(p, event.position, event.pointerId);
+        break;
+    }
+}
+
+PointerEvent EventSystem::MakeEvent(const Pointer& p, Vec2 position, Vec2 delta, int64_t id) const {
+    PointerEvent e;
+    e.position = position;
+    e.pressPosition = p.pressPosition;
+    e.delta = delta;
+    e.pointerId = id;
+    e.clickCount = p.clickCount;
+    auto top = Raycast(position);
+    e.hit = top ? top->object : Ref<SceneObject>();
+    e.pressed = p.pressTarget;
+    e.dragging = p.dragging;
+    return e;
+}
+
+void EventSystem::Down(Pointer& p, Vec2 position, int64_t id) {
+    p.position = p.pressPosition = position;
+    p.down = true;
+    p.dragging = false;
+    auto top = Raycast(position);
+    SceneObject* hit = top ? top->object.Get() : nullptr;
+
+    SceneObject* downTarget = HandlerObject<PointerDownHandler>(hit);
+    SceneObject* clickTarget = HandlerObject<ClickHandler>(hit);
+    p.pressTarget = downTarget ? downTarget : clickTarget;
+    p.clickTarget = clickTarget;
+    p.dragTarget = HandlerObject<DragHandler>(hit);
+    p.eligibleForClick = true;
+    bool again = clickTarget && p.lastClickTarget.Get() == clickTarget && Now() - p.lastClickTime < multiClickSeconds;
+    p.clickCount = again ? p.clickCount + 1 : 1;
+
+    SceneObject* selectable = nullptr;
+    for (SceneObject* o = hit; o && !selectable; o = o->Parent())
+        if (auto* s = o->Get<Selectable>(); s && s->IsActiveAndEnabled() && s->IsInteractable()) selectable = o;
+    SetSelected(selectable);
+
+    PointerEvent e = MakeEvent(p, position, {}, id);
+    Execute<PointerDownHandler>(Ref<SceneObject>(downTarget), [&](PointerDownHandler& h) { h.OnPointerDown(e); });
+}
+
+void EventSystem::Move(Pointer& p, Vec2 position, int64_t id) {
+    Vec2 delta = position - p.position;
+    p.position = position;
+    if (!p.down) return;
+    if (!p.dragging && p.dragTarget && (position - p.pressPosition).Length() >= dragThreshold) {
+        p.dragging = true;
+        PointerEvent begin = MakeEvent(p, position, delta, id);
+        Execute<DragHandler>(p.dragTarget, [&](DragHandler& h) { h.OnBeginDrag(begin); });
+        // Someone else took the drag (a scroll view under a button): the press is over, no click.
+        if (p.pressTarget && !(p.pressTarget == p.dragTarget)) {
+            PointerEvent up = MakeEvent(p, position, delta, id);
+            Execute<PointerUpHandler>(p.pressTarget, [&](PointerUpHandler& h) { h.OnPointerUp(up); });
+            p.pressTarget.Reset();
+            p.eligibleForClick = false;
+        }
+    }
+    if (p.dragging) {
+        PointerEvent e = MakeEvent(p, position, delta, id);
+        Execute<DragHandler>(p.dragTarget, [&](DragHandler& h) { h.OnDrag(e); });
+    }
+}
+
+void EventSystem::Up(Pointer& p, Vec2 position, int64_t id) {
+    if (!(position == p.position)) Move(p, position, id);
+    PointerEvent e = MakeEvent(p, position, {}, id);
+    Execute<PointerUpHandler>(p.pressTarget, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
+
+    SceneObject* releaseHit = e.hit.Get();
+    SceneObject* releaseClick = HandlerObject<ClickHandler>(releaseHit);
+    if (p.eligibleForClick && p.clickTarget && p.clickTarget.Get() == releaseClick) {
+        p.lastClickTarget = p.clickTarget;
+        p.lastClickTime = Now();
+        Execute<ClickHandler>(p.clickTarget, [&](ClickHandler& h) { h.OnPointerClick(e); });
+    }
+    if (p.dragging) Execute<DragHandler>(p.dragTarget, [&](DragHandler& h) { h.OnEndDrag(e); });
+    p.down = false;
+    p.dragging = false;
+    p.pressTarget.Reset();
+    p.clickTarget.Reset();
+    p.dragTarget.Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/ui/LayoutRect.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+namespace {
+
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+}  // namespace
+
+void LayoutRect::OnCreate() { Settle(); }
+
+LayoutRect* LayoutRect::ParentRect() const {
+    SceneObject* parent = Owner().Parent();
+    return parent ? parent->Get<LayoutRect>() : nullptr;
+}
+
+Canvas* LayoutRect::RootCanvas() const {
+    Canvas* found = nullptr;
+    for (SceneObject* o = &Owner(); o; o = o->Parent())
+        if (Canvas* c = o->Get<Canvas>()) found = c;
+    return found;
+}
+
+RectF LayoutRect::ParentRectUnsettled(const LayoutRect* parent) const {
+    if (!parent) return {};
+    Vec2 size = parent->SizeIn(parent->_settled.parentRect);
+    return {-parent->_pivot.x * size.x, -parent->_pivot.y * size.y, size.x, size.y};
+}
+
+Vec2 LayoutRect::SizeIn(const RectF& parentRect) const {
+    if (!_settled.parent) return _sizeDelta;
+    return Mul(parentRect.Size(), _anchorMax - _anchorMin) + _sizeDelta;
+}
+
+Vec2 LayoutRect::AnchorPoint(const RectF& parentRect) const {
+    Vec2 blend = _anchorMin + Mul(_anchorMax - _anchorMin, _pivot);
+    return parentRect.Min() + Mul(parentRect.Size(), blend);
+}
+
+void LayoutRect::Settle() const {
+    LayoutRect* parent = ParentRect();
+    Transform& t = Owner().GetTransform();
+    if (!parent) {
+        if (Canvas* canvas = Owner().Get<Canvas>()) canvas->Fit();
+        _settled = {true, t.Version(), nullptr, {}, _sizeDelta};
+        return;
+    }
+    parent->Settle();
+    RectF parentRect = ParentRectUnsettled(parent);
+    Vec3 local = t.LocalPosition();
+    if (_settled.done && t.Version() != _settled.version) {
+        if (_settled.parent.Get() != parent) {
+            // Re-parented keeping the world placement: keep the size and the spot on the screen.
+            _sizeDelta = _settled.size - Mul(parentRect.Size(), _anchorMax - _anchorMin);
+            _anchoredPosition = Vec2{local.x, local.y} - AnchorPoint(parentRect);
+        } else {
+            // Moved from outside (a tween): the anchored position follows the transform.
+            _anchoredPosition = Vec2{local.x, local.y} - AnchorPoint(_settled.parentRect);
+        }
+    }
+    Vec2 place = AnchorPoint(parentRect) + _anchoredPosition;
+    if (place.x != local.x || place.y != local.y) t.SetLocalPosition({place.x, place.y, local.z});
+    _settled.done = true;
+    _settled.version = t.Version();
+    _settled.parent = parent;
+    _settled.parentRect = parentRect;
+    _settled.size = SizeIn(parentRect);
+}
+
+void LayoutRect::Changed() {
+    // Apply at once, so the transform is right for code that reads it directly.
+    Settle();
+}
+
+void LayoutRect::SetAnchorMin(Vec2 v) { Settle(); _anchorMin = v; Changed(); }
+void LayoutRect::SetAnchorMax(Vec2 v) { Settle(); _anchorMax = v; Changed(); }
+void LayoutRect::SetAnchors(Vec2 min, Vec2 max) { Settle(); _anchorMin = min; _anchorMax = max; Changed(); }
+void LayoutRect::SetPivot(Vec2 v) { Settle(); _pivot = v; Changed(); }
+void LayoutRect::SetAnchoredPosition(Vec2 v) { Settle(); _anchoredPosition = v; Changed(); }
+void LayoutRect::SetSizeDelta(Vec2 v) { Settle(); _sizeDelta = v; Changed(); }
+
+Vec2 LayoutRect::OffsetMin() const {
+    Settle();
+    return _anchoredPosition - Mul(_sizeDelta, _pivot);
+}
+
+Vec2 LayoutRect::OffsetMax() const {
+    Settle();
+    return _anchoredPosition + Mul(_sizeDelta, Vec2{1, 1} - _pivot);
+}
+
+void LayoutRect::SetOffsetMin(Vec2 v) {
+    Vec2 max = OffsetMax();
+    _sizeDelta = max - v;
+    _anchoredPosition = v + Mul(_sizeDelta, _pivot);
+    Changed();
+}
+
+void LayoutRect::SetOffsetMax(Vec2 v) {
+    Vec2 min = OffsetMin();
+    _sizeDelta = v - min;
+    _anchoredPosition = min + Mul(_sizeDelta, _pivot);
+    Changed();
+}
+
+void LayoutRect::Stretch() {
+    Settle();
+    _anchorMin = {0, 0};
+    _anchorMax = {1, 1};
+    _anchoredPosition = {0, 0};
+    _sizeDelta = {0, 0};
+    Changed();
+}
+
+void LayoutRect::SetSize(Vec2 size) {
+    Settle();
+    Vec2 span = _settled.parent ? Mul(_settled.parentRect.Size(), _anchorMax - _anchorMin) : Vec2{};
+    _sizeDelta = size - span;
+    Changed();
+}
+
+void LayoutRect::SetWidth(float width) { SetSize({width, Height()}); }
+void LayoutRect::SetHeight(float height) { SetSize({Width(), height}); }
+
+RectF LayoutRect::Rect() const {
+    Settle();
+    Vec2 size = _settled.size;
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+std::array<Vec3, 4> LayoutRect::WorldCorners() const {
+    RectF r = Rect();
+    const Transform& t = Owner().GetTransform();
+    return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.y + r.height, 0}),
+            t.TransformPoint({r.x + r.width, r.y + r.height, 0}), t.TransformPoint({r.x + r.width, r.y, 0})};
+}
+
+RectF LayoutRect::ScreenRect() const {
+    auto corners = WorldCorners();
+    Vec2 min{corners[0].x, corners[0].y}, max = min;
+    for (const Vec3& c : corners) {
+        min = {std::min(min.x, c.x), std::min(min.y, c.y)};
+        max = {std::max(max.x, c.x), std::max(max.y, c.y)};
+    }
+    return RectF::FromMinMax(min, max);
+}
+
+Vec3 LayoutRect::LocalToWorld(Vec2 local) const {
+    Settle();
+    return Owner().GetTransform().TransformPoint({local.x, local.y, 0});
+}
+
+Vec2 LayoutRect::WorldToLocal(Vec3 world) const {
+    Settle();
+    Vec3 p = Owner().GetTransform().InverseTransformPoint(world);
+    return {p.x, p.y};
+}
+
+// Screen space is UI world space (see the model above), so these are the world conversions on z = 0.
+Vec2 LayoutRect::LocalToScreen(Vec2 local) const {
+    Vec3 w = LocalToWorld(local);
+    return {w.x, w.y};
+}
+
+std::optional<Vec2> LayoutRect::ScreenToLocal(Vec2 screen) const {
+    Settle();
+    Vec3 scale = Owner().GetTransform().LossyScale();
+    if (scale.x == 0 || scale.y == 0) return std::nullopt;
+    return WorldToLocal({screen.x, screen.y, 0});
+}
+
+bool LayoutRect::ContainsScreenPoint(Vec2 screen) const {
+    auto local = ScreenToLocal(screen);
+    return local && Rect().Contains(*local);
+}
+
+void LayoutRect::SetParent(SceneObject* parent, bool keepScreenPlacement) {
+    Settle();
+    Owner().SetParent(parent, keepScreenPlacement);
+    Settle();
+}
+
+}  // namespace engine

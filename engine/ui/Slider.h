@@ -1,0 +1,62 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+class LayoutRect;
+
+enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+// A value between a minimum and a maximum, set by pressing or dragging along its track. The fill
+// grows from the start of the track to the value; the handle sits at the value. The track is the
+// handle's parent rectangle (else the fill's parent, else the slider's own).
+class Slider : public Selectable, public DragHandler {
+public:
+    Ref<LayoutRect> fillRect;
+    Ref<LayoutRect> handleRect;
+    SlideDirection direction = SlideDirection::LeftToRight;
+    UiEvent<float> onValueChanged;
+
+    float MinValue() const { return _min; }
+    float MaxValue() const { return _max; }
+    bool WholeNumbers() const { return _wholeNumbers; }
+    // Changing the range or the rounding keeps the value inside (telling the listeners if it moves).
+    void SetMinValue(float min);
+    void SetMaxValue(float max);
+    void SetWholeNumbers(bool whole);
+
+    float Value() const { return _value; }
+    // Clamped to the range and rounded for whole numbers; listeners hear of real changes only.
+    void SetValue(float value);
+    void SetValueWithoutNotify(float value);
+    // The value as a fraction 0..1 of the range.
+    float NormalizedValue() const;
+    void SetNormalizedValue(float fraction);
+
+    void OnPointerDown(PointerEvent& event) override;
+    void OnDrag(PointerEvent& event) override;
+
+    // Places fill and handle for the value.
+    void UpdateVisuals();
+
+protected:
+    void OnFirstFrame() override { UpdateVisuals(); }
+
+private:
+    float Fit(float value) const;
+    void Set(float value, bool notify);
+    LayoutRect* Track() const;
+    bool Vertical() const { return direction == SlideDirection::BottomToTop || direction == SlideDirection::TopToBottom; }
+    bool Reversed() const { return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom; }
+    void FollowPointer(Vec2 screen);
+
+    float _min = 0;
+    float _max = 1;
+    bool _wholeNumbers = false;
+    float _value = 0;
+    Vec2 _grabOffset;
+};
+
+}  // namespace engine

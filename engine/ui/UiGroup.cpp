@@ -1,0 +1,23 @@
+#include "engine/ui/UiGroup.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+UiGroup::Effect UiGroup::EffectOn(const SceneObject& object) {
+    Effect effect;
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        bool stop = false;
+        for (UiGroup* g : o->GetAll<UiGroup>()) {
+            if (!g->IsActiveAndEnabled()) continue;
+            effect.alpha *= g->_alpha;
+            effect.interactable = effect.interactable && g->interactable;
+            effect.blocksRaycasts = effect.blocksRaycasts && g->blocksRaycasts;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return effect;
+}
+
+}  // namespace engine
