@@ -100,7 +100,9 @@ int Runner::Run(std::ostream& err) {
     if (!_options.script.empty()) player = &world.AddSystem<ScriptPlayer>(_script, *scripted, screen, nullptr);
 
     engine::Input& input = world.AddSystem<engine::Input>();
-    input.SetTapRules({0.3, 40.0f * screen.y / Options::DefaultHeight});
+    engine::TapRules tapRules;
+    tapRules.distance *= screen.y / Options::DefaultHeight;  // the default suits the default screen
+    input.SetTapRules(tapRules);
     input.SetReturnActsAsButton0(_options.tv);
     input.AddSource(std::move(scripted));
     engine::LiveInputSource* live = nullptr;

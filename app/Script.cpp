@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/input/ScriptedInputSource.h"
+
 namespace kickvane {
 namespace {
 
@@ -93,7 +95,7 @@ ScriptCommand ParseLine(const LineParser& p, const std::vector<std::string>& w, 
             p.Fail("unknown key '" + w[2] + "'; known: Escape, Return, Space, Backspace, Tab, Up, Down, Left, Right, "
                    "ControllerButton0");
         c.key = *key;
-        c.seconds = w.size() == 4 ? p.Seconds(w[3], "duration") : 0.05;
+        c.seconds = w.size() == 4 ? p.Seconds(w[3], "duration") : engine::ScriptedInputSource::TapPressSeconds;
     } else if (verb == "click") {
         c.action = ScriptAction::Click;
         // The path is the rest of the line: object names may hold spaces.
