@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,22 @@ struct TaskFinalAwaiter {
     void await_resume() noexcept {}
 };
 
+template <class T>
+struct TaskValue {
+    std::optional<T> value;
+    template <class U>
+    void return_value(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
+    T Take() { return std::move(*value); }
+};
+
+template <>
+struct TaskValue<void> {
+    void return_void() {}
+    void Take() {}
+};
+
 }  // namespace detail
 
 // An asynchronous operation that starts at once and completes on the main thread. Awaiting it
@@ -50,14 +67,9 @@ struct TaskFinalAwaiter {
 template <class T = void>
 class Task {
 public:
-    struct promise_type : detail::TaskPromiseBase {
-        std::optional<T> value;
+    struct promise_type : detail::TaskPromiseBase, detail::TaskValue<T> {
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         detail::TaskFinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-        template <class U>
-        void return_value(U&& v) {
-            value.emplace(std::forward<U>(v));
-        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -79,10 +91,14 @@ public:
     // The result of a finished task; rethrows its failure.
     T Result() {
         if (!IsDone()) throw std::logic_error("task has not finished");
+        if (!_h) {
+            if constexpr (std::is_void_v<T>) return;
+            else throw std::logic_error("empty task");
+        }
         auto& p = _h.promise();
         p.observed = true;
         if (p.error) std::rethrow_exception(p.error);
-        return std::move(*p.value);
+        return p.Take();
     }
 
     // A small awaiter that refers to the task, so awaiting never copies the task itself.
@@ -91,62 +107,6 @@ public:
         bool await_ready() const noexcept { return task->IsDone(); }
         void await_suspend(std::coroutine_handle<> awaiter) { task->_h.promise().continuation = awaiter; }
         T await_resume() { return task->Result(); }
-    };
-    Awaiter operator co_await() & { return {this}; }
-    Awaiter operator co_await() && { return {this}; }
-
-private:
-    explicit Task(Handle h) : _h(h) {}
-    void Drop() {
-        if (!_h) return;
-        auto& p = _h.promise();
-        if (--p.refs == 0) {
-            if (p.error && !p.observed) ReportUnobservedTaskFailure(p.error);
-            _h.destroy();
-        }
-        _h = {};
-    }
-    Handle _h;
-};
-
-template <>
-class Task<void> {
-public:
-    struct promise_type : detail::TaskPromiseBase {
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        detail::TaskFinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-        void return_void() {}
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
-    Task() = default;
-    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
-    Task& operator=(Task&& o) noexcept {
-        if (this != &o) {
-            Drop();
-            _h = std::exchange(o._h, {});
-        }
-        return *this;
-    }
-    Task(const Task&) = delete;
-    ~Task() { Drop(); }
-
-    bool IsValid() const { return static_cast<bool>(_h); }
-    bool IsDone() const { return !_h || _h.done(); }
-    bool IsFaulted() const { return _h && _h.done() && _h.promise().error; }
-    void Result() {
-        if (!IsDone()) throw std::logic_error("task has not finished");
-        if (!_h) return;
-        auto& p = _h.promise();
-        p.observed = true;
-        if (p.error) std::rethrow_exception(p.error);
-    }
-
-    struct Awaiter {
-        Task* task;
-        bool await_ready() const noexcept { return task->IsDone(); }
-        void await_suspend(std::coroutine_handle<> awaiter) { task->_h.promise().continuation = awaiter; }
-        void await_resume() { task->Result(); }
     };
     Awaiter operator co_await() & { return {this}; }
     Awaiter operator co_await() && { return {this}; }
