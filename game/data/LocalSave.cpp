@@ -1,0 +1,60 @@
+#include "game/data/LocalSave.h"
+
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataDir.h"
+#include "engine/storage/SafeFile.h"
+
+namespace Tromlet {
+namespace {
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// "<key>.unreadable-<stamp>", then "-2", "-3", ... while that name is taken in the folder.
+std::string FreeName(const std::filesystem::path& dir, const std::string& base) {
+    std::string name = base;
+    for (int n = 2; !dir.empty() && std::filesystem::exists(dir / name); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+std::filesystem::path OpenDataDir(const std::filesystem::path& dataDir) {
+    engine::DataDir dir(dataDir);
+    return dir.Ensure() ? dir.Path() : std::filesystem::path{};
+}
+
+}  // namespace
+
+LocalSave::LocalSave(const std::filesystem::path& dataDir) : _dataDir(OpenDataDir(dataDir)) {
+    if (!_dataDir.empty()) _store.Open(_dataDir / engine::PrefStore::FileName);
+}
+
+std::optional<std::string> LocalSave::ReadJson(std::string_view key) const {
+    if (!_store.HasKey(key)) return std::nullopt;
+    return Encryption::Decrypt(_store.GetString(key));
+}
+
+std::string LocalSave::SetAside(std::string_view key, std::string_view text, const std::string& reason) {
+    const std::string name = FreeName(_dataDir, std::string(key) + ".unreadable-" + UtcStamp());
+    const std::string what = "The stored " + std::string(key) + " record cannot be read (" + reason + ")";
+    std::string error = "there is no data directory";
+    if (!_dataDir.empty() && engine::WriteFileAtomically(_dataDir / name, text, error)) {
+        engine::Log::Error(what + "; its text was copied to " + (_dataDir / name).string() +
+                           " and the game goes on without it");
+        return (_dataDir / name).string();
+    }
+    // The entry itself is about to be saved over, so the text must stay somewhere.
+    _store.SetString(name, text);
+    engine::Log::Error(what + "; it could not be copied to a file (" + error + "), so it is kept in the store as " +
+                       name + " and the game goes on without it");
+    return name;
+}
+
+}  // namespace Tromlet

@@ -1,0 +1,75 @@
+#pragma once
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/System.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/storage/PrefStore.h"
+#include "game/data/Encryption.h"
+
+namespace Tromlet {
+
+// The game's preference store in its data directory, with the records kept the way the game keeps
+// them: each one's JSON text, encrypted in the local save format, under its own key. The app adds
+// one to the world; the save inspector uses one on its own.
+class LocalSave : public engine::System {
+public:
+    // dataDir is the --data-dir choice; empty means the per-user default.
+    explicit LocalSave(const std::filesystem::path& dataDir = {});
+
+    engine::PrefStore& Store() { return _store; }
+    const std::filesystem::path& DataDirPath() const { return _dataDir; }
+
+    // The decrypted text under key; none when there is no entry. Throws engine::CryptoError when
+    // the entry cannot be decrypted.
+    std::optional<std::string> ReadJson(std::string_view key) const;
+
+    // The record under key, or none when there is none. An entry that cannot be decrypted or read
+    // as a T is set aside (SetAside) and reads as none, so the game starts afresh without losing it.
+    template <class T>
+    std::optional<T> Load(std::string_view key);
+
+    // Stores the record (null for none) encrypted under key; with flush, writes the store to its
+    // file now. False when that write failed (it is logged); the entry stays for the next write.
+    template <class T>
+    bool Save(std::string_view key, const T* record, bool flush);
+
+    bool Flush() { return _store.Save(); }
+
+    // Keeps an unreadable entry's text: copied to "<key>.unreadable-<UTC time>" in the data
+    // directory, or, when no file can be written there, to an entry of that name in the store.
+    // Logs an error with the reason. Answers where the text went.
+    std::string SetAside(std::string_view key, std::string_view text, const std::string& reason);
+
+private:
+    std::filesystem::path _dataDir;
+    engine::PrefStore _store;
+};
+
+template <class T>
+std::optional<T> LocalSave::Load(std::string_view key) {
+    if (!_store.HasKey(key)) return std::nullopt;
+    try {
+        engine::JsonValue json = engine::ParseJson(*ReadJson(key));
+        // A record saved while absent was written as null.
+        if (json.is_null()) return std::nullopt;
+        T record{};
+        engine::FromJson(json, record);
+        return record;
+    } catch (const std::exception& failure) {
+        SetAside(key, _store.GetString(key), failure.what());
+        return std::nullopt;
+    }
+}
+
+template <class T>
+bool LocalSave::Save(std::string_view key, const T* record, bool flush) {
+    std::string json = record ? engine::RecordToText(*record) : "null";
+    _store.SetString(key, Encryption::Encrypt(json));
+    return !flush || Flush();
+}
+
+}  // namespace Tromlet

@@ -1,0 +1,61 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeName.h"
+#include "game/data/DeviceData.h"
+#include "game/data/LocalSave.h"
+
+namespace Tromlet {
+
+// Keeps the player record and the device record in the preference store, each encrypted under
+// its own key ("User", "Device").
+class PlayerPrefManager : public engine::Component {
+public:
+    // The record type's own name with every "Data" taken out.
+    template <class T>
+    static std::string GetKey();
+
+    // The stored record, or none when there is none. An entry that cannot be decrypted or read is
+    // copied aside and reads as none (see LocalSave::Load).
+    template <class T>
+    std::optional<T> LoadTable() {
+        return Storage().Load<T>(GetKey<T>());
+    }
+
+    // Stores the record (null: none); with isSave, writes the store to storage at once. Each save
+    // takes a fresh salt and vector. False when the write failed; it is logged.
+    template <class T>
+    bool SaveTable(const T* record, bool isSave) {
+        return Storage().Save(GetKey<T>(), record, isSave);
+    }
+    template <class T>
+    bool SaveTable(const T& record, bool isSave) {
+        return SaveTable(&record, isSave);
+    }
+
+    // For a stored player record without a device record: the default device record, stored and
+    // written at once.
+    DeviceData CreateDefaultDevice();
+
+    // The world's local save; one with the per-user data directory is added when the app gave none.
+    LocalSave& Storage();
+
+protected:
+    void OnCreate() override;
+
+private:
+    // Owned by the world.
+    LocalSave* _localSave = nullptr;
+};
+
+template <class T>
+std::string PlayerPrefManager::GetKey() {
+    std::string name = engine::DottedTypeName<T>();
+    name.erase(0, name.rfind('.') + 1);
+    for (size_t at = name.find("Data"); at != std::string::npos; at = name.find("Data", at)) name.erase(at, 4);
+    return name;
+}
+
+}  // namespace Tromlet
