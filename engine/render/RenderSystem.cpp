@@ -182,7 +182,7 @@ uint32_t RenderSystem::WindowId() const { return _device->WindowId(); }
 
 bool RenderSystem::CanOpenWindow(std::string* reason) {
     if (!detail::StartVideo(reason)) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    detail::StopVideo();
     return true;
 }
 

@@ -37,6 +37,8 @@ struct RenderOptions {
     int windowWidth = 0;  // 0: the logical size
     int windowHeight = 0;
     bool resizable = true;
+    // Draw with SDL's software renderer even where the GPU is usable (broken drivers, tests).
+    bool softwareOnly = false;
     // Colour of the screen where no camera draws, and of the bars around it in a window.
     Color background = Color::Black();
 };

@@ -25,7 +25,8 @@ public:
         Uint32 flags = options.resizable ? SDL_WINDOW_RESIZABLE : 0;
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!_window) Fail("cannot open a window");
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!options.softwareOnly)
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         if (!_renderer) Fail("cannot draw in the window");
         CreateFrame(screen);
@@ -104,7 +105,7 @@ private:
         if (_frame) SDL_DestroyTexture(_frame);
         if (_renderer) SDL_DestroyRenderer(_renderer);
         if (_window) SDL_DestroyWindow(_window);
-        if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (_videoStarted) StopVideo();
         _frame = nullptr;
         _renderer = nullptr;
         _window = nullptr;
@@ -136,9 +137,15 @@ bool StartVideo(std::string* reason) {
     else if (SDL_GetNumVideoDisplays() <= 0)
         why = "no video display";
     if (why.empty()) return true;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    StopVideo();
     if (reason) *reason = why;
     return false;
+}
+
+void StopVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL keeps some helpers (its D-Bus link among them) until SDL_Quit.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 std::unique_ptr<RenderDevice> MakeWindowDevice(const RenderOptions& options, const Screen& screen) {

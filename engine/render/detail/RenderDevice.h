@@ -29,6 +29,8 @@ public:
 // Starts SDL's video; false with the reason when there is no real display. SDL falls back to its
 // invisible drivers on its own, so those count only when asked for by SDL_VIDEODRIVER.
 bool StartVideo(std::string* reason);
+// The counterpart of StartVideo; shuts SDL down entirely once no other module uses it.
+void StopVideo();
 
 std::unique_ptr<RenderDevice> MakeNullDevice(const Screen& screen);
 std::unique_ptr<RenderDevice> MakeOffscreenDevice(const Screen& screen);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "LeakChecks.h"
 #include "Stage.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -19,6 +20,7 @@ TEST(WindowTest, ShowsTheLogicalScreenWithBarsAndMapsWindowPoints) {
     engine::World world;
     auto& render = world.AddSystem<RenderSystem>(
         RenderOptions{.backend = RenderBackend::Window, .windowWidth = 1080, .windowHeight = 960});
+    rendertest::KeepWindowLibrariesLoaded();
     auto& cameraObject = world.CreateObject("Camera");
     cameraObject.GetTransform().SetPosition({0, 10, 0});
     cameraObject.Add<engine::Camera>().orthographicSize = 4.8f;
