@@ -44,7 +44,6 @@ std::string Seconds(double s) {
 }  // namespace
 
 Runner::Runner(Options options, AppHooks hooks) : _options(std::move(options)), _hooks(std::move(hooks)) {
-    for (auto& d : _hooks.describers) _dump.AddDescriber(d);
     for (const TimedFile& f : _options.dumps) _actions.push_back({f.time, true, f.file});
     for (const TimedFile& f : _options.screenshots) _actions.push_back({f.time, false, f.file});
     std::stable_sort(_actions.begin(), _actions.end(),
@@ -114,6 +113,8 @@ int Runner::Run(std::ostream& err) {
     RunContext context{world, _options, input, live, _hooks};
     if (_hooks.addSystems) _hooks.addSystems(context);
     if (player) player->SetScreenPointOf(_hooks.screenPointOf);
+    // Describers come from the hooks as given and from the systems just added.
+    for (auto& d : _hooks.describers) _dump.AddDescriber(d);
 
     if (_hooks.registerScenes) _hooks.registerScenes(world);
     if (!world.HasScene(0)) {

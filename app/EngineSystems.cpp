@@ -1,0 +1,59 @@
+#include "app/EngineSystems.h"
+
+#include <algorithm>
+
+#include "app/Runner.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/LiveInputSource.h"
+#include "engine/net/HttpSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiDescribe.h"
+
+namespace kickvane {
+namespace {
+
+engine::RenderBackend ChooseBackend(const Options& options) {
+    if (!options.headless) return engine::RenderBackend::Window;
+    // The headless twin draws only when someone will look at the pictures.
+    return options.screenshots.empty() ? engine::RenderBackend::None : engine::RenderBackend::Offscreen;
+}
+
+}  // namespace
+
+void AddEngineSystems(RunContext& context) {
+    engine::World& world = context.world;
+    const Options& options = context.options;
+
+    auto& assets = world.AddSystem<engine::AssetLoader>(world);
+    assets.LoadCatalogue();
+    world.AddSystem<engine::HttpSystem>();
+
+    engine::RenderOptions renderOptions;
+    renderOptions.backend = ChooseBackend(options);
+    renderOptions.width = options.ScreenWidth();
+    renderOptions.height = options.ScreenHeight();
+    auto& render = world.AddSystem<engine::RenderSystem>(renderOptions);
+    world.AddSystem<engine::EventSystem>(&world);
+
+    if (engine::LiveInputSource* live = context.live) {
+        live->SetWindowToScreen([&render](engine::Vec2 windowPoint) {
+            // A press on the bars beside the picture lands on the nearest edge of the screen.
+            engine::RectF area = render.ScreenAreaInWindow();
+            windowPoint.x = std::clamp(windowPoint.x, area.x, area.x + area.width);
+            windowPoint.y = std::clamp(windowPoint.y, area.y, area.y + area.height);
+            return render.WindowToScreen(windowPoint).value_or(engine::Vec2{});
+        });
+        live->SetQuitHandler([&world] { world.Quit(); });
+    }
+
+    if (renderOptions.backend != engine::RenderBackend::None)
+        context.hooks.screenshot = [&render](const std::string& file) { return render.Screenshot(file); };
+    context.hooks.screenPointOf = [](engine::SceneObject& object) { return engine::ScreenCenterOf(object); };
+    context.hooks.describers.push_back(
+        [](const engine::Component& component, engine::JsonValue& entry) { engine::DescribeUi(component, entry); });
+}
+
+}  // namespace kickvane
