@@ -1,7 +1,9 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
@@ -9,14 +11,66 @@
 #include "engine/ui/UiTree.h"
 
 namespace engine {
+namespace {
 
-void Canvas::OnCreate() {
-    if (!Owner().Get<LayoutRect>()) Owner().Add<LayoutRect>();
+// Every enabled canvas, so finding them does not mean searching every object of every scene.
+std::vector<Canvas*>& EnabledCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
 }
 
-void Canvas::OnEnabled() { Register(); }
-void Canvas::OnDisabled() { Unregister(); }
-void Canvas::OnDestroyed() { Unregister(); }
+void Forget(Canvas* canvas) { std::erase(EnabledCanvases(), canvas); }
+
+// Scene position, then sibling positions from the root down: compared, they give hierarchy order.
+std::vector<int> HierarchyKey(const Canvas& canvas, const std::vector<Scene*>& scenes) {
+    std::vector<int> key;
+    for (const SceneObject* o = &canvas.Owner(); o; o = o->Parent()) key.push_back(o->SiblingIndex());
+    auto scene = std::find(scenes.begin(), scenes.end(), &canvas.Owner().GetScene());
+    key.push_back(static_cast<int>(scene - scenes.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+Canvas::~Canvas() { Forget(this); }
+
+std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
+    std::vector<std::pair<std::vector<int>, Canvas*>> found;
+    std::vector<Scene*> scenes = world.LoadedScenes();
+    for (Canvas* c : EnabledCanvases())
+        if (&c->GetWorld() == &world && c->IsActiveAndEnabled() && c->IsRoot())
+            found.emplace_back(HierarchyKey(*c, scenes), c);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.second->SortOrder() != b.second->SortOrder()) return a.second->SortOrder() < b.second->SortOrder();
+        return a.first < b.first;
+    });
+    std::vector<Canvas*> out;
+    for (auto& [key, canvas] : found) out.push_back(canvas);
+    return out;
+}
+
+void Canvas::OnCreate() {
+    LayoutRect* rect = Owner().Get<LayoutRect>();
+    if (!rect) rect = &Owner().Add<LayoutRect>();
+    rect->_canvasKnown = false;
+}
+
+void Canvas::OnEnabled() {
+    auto& all = EnabledCanvases();
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+    Register();
+}
+
+void Canvas::OnDisabled() {
+    Forget(this);
+    Unregister();
+}
+
+void Canvas::OnDestroyed() {
+    Forget(this);
+    Unregister();
+}
 
 void Canvas::SetSortOrder(int order) {
     if (order == _sortOrder) return;
@@ -69,11 +123,15 @@ void Canvas::Fit() {
     if (!rect) return;
     Vec2 screen = ScreenSize();
     float scale = ScaleFactor();
+    Transform& t = Owner().GetTransform();
+    // A canvas under another object is refitted every time: its ancestors may have moved.
+    if (_fitted.valid && !Owner().Parent() && _fitted.screen == screen && _fitted.scale == scale &&
+        _fitted.version == t.Version())
+        return;
     rect->_anchorMin = rect->_anchorMax = rect->_pivot = {0.5f, 0.5f};
     rect->_anchoredPosition = {};
     rect->_sizeDelta = screen / scale;
 
-    Transform& t = Owner().GetTransform();
     Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
     if ((t.Position() - centre).SqrLength() > 1e-8f) t.SetPosition(centre);
     if (!(t.Rotation() == Quat::Identity())) t.SetRotation(Quat::Identity());
@@ -81,6 +139,7 @@ void Canvas::Fit() {
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     Vec3 local{div(scale, parentScale.x), div(scale, parentScale.y), div(scale, parentScale.z)};
     if ((t.LocalScale() - local).SqrLength() > 1e-12f) t.SetLocalScale(local);
+    _fitted = {true, screen, scale, t.Version()};
 }
 
 void Canvas::Paint(Painter& painter) {

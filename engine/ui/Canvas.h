@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -8,6 +9,7 @@ namespace engine {
 
 class Painter;
 class LayoutRect;
+class World;
 
 enum class CanvasScaleMode {
     // One canvas unit is one screen pixel.
@@ -44,6 +46,10 @@ public:
 
     // Outermost canvas of its tree: only these are drawn and hit-tested as canvases.
     bool IsRoot() const;
+    // The world's live root canvases in drawing order: by sort order, equal ones in hierarchy order.
+    static std::vector<Canvas*> RootCanvases(const World& world);
+
+    ~Canvas() override;
 
     // Paints the tree (what RenderSystem's overlay calls).
     void Paint(Painter& painter);
@@ -63,6 +69,13 @@ private:
     int _sortOrder = 0;
     std::optional<Vec2> _screenSize;
     int _overlayId = 0;
+    // What the last fit was made for, so settling rectangles does not redo it every time.
+    struct Fitted {
+        bool valid = false;
+        Vec2 screen;
+        float scale = 0;
+        unsigned version = 0;
+    } _fitted;
 };
 
 }  // namespace engine

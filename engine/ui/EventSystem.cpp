@@ -50,10 +50,8 @@ std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(Vec2 screenPoint) c
     std::vector<RaycastHit> hits;
     if (!_world) return hits;
     int canvasIndex = 0;
-    for (Canvas* canvas : _world->FindAll<Canvas>()) {
-        if (!canvas->IsRoot()) continue;
+    for (Canvas* canvas : Canvas::RootCanvases(*_world))
         CollectUiHits(canvas->Owner(), screenPoint, canvas->SortOrder(), canvasIndex++, hits);
-    }
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
         if (a.canvasIndex != b.canvasIndex) return a.canvasIndex > b.canvasIndex;
@@ -128,15 +126,19 @@ void EventSystem::Handle(const Pending& event) {
     }
 }
 
-PointerEvent EventSystem::MakeEvent(const Pointer& p, Vec2 position, Vec2 delta, int64_t id) const {
+SceneObject* EventSystem::TopmostAt(Vec2 position) const {
+    auto top = Raycast(position);
+    return top ? top->object.Get() : nullptr;
+}
+
+PointerEvent EventSystem::MakeEvent(const Pointer& p, Vec2 position, Vec2 delta, int64_t id, SceneObject* hit) const {
     PointerEvent e;
     e.position = position;
     e.pressPosition = p.pressPosition;
     e.delta = delta;
     e.pointerId = id;
     e.clickCount = p.clickCount;
-    auto top = Raycast(position);
-    e.hit = top ? top->object : Ref<SceneObject>();
+    e.hit = hit;
     e.pressed = p.pressTarget;
     e.dragging = p.dragging;
     return e;
@@ -146,8 +148,8 @@ void EventSystem::Down(Pointer& p, Vec2 position, int64_t id) {
     p.position = p.pressPosition = position;
     p.down = true;
     p.dragging = false;
-    auto top = Raycast(position);
-    SceneObject* hit = top ? top->object.Get() : nullptr;
+    SceneObject* hit = TopmostAt(position);
+    Ref<SceneObject> hitRef(hit);
 
     SceneObject* downTarget = HandlerObject<PointerDownHandler>(hit);
     SceneObject* clickTarget = HandlerObject<ClickHandler>(hit);
@@ -163,7 +165,7 @@ void EventSystem::Down(Pointer& p, Vec2 position, int64_t id) {
         if (auto* s = o->Get<Selectable>(); s && s->IsActiveAndEnabled() && s->IsInteractable()) selectable = o;
     SetSelected(selectable);
 
-    PointerEvent e = MakeEvent(p, position, {}, id);
+    PointerEvent e = MakeEvent(p, position, {}, id, hitRef.Get());
     Execute<PointerDownHandler>(Ref<SceneObject>(downTarget), [&](PointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
@@ -171,30 +173,33 @@ void EventSystem::Move(Pointer& p, Vec2 position, int64_t id) {
     Vec2 delta = position - p.position;
     p.position = position;
     if (!p.down) return;
-    if (!p.dragging && p.dragTarget && (position - p.pressPosition).Length() >= dragThreshold) {
+    // Over-the-pointer is looked up only when someone will be told.
+    bool starts = !p.dragging && p.dragTarget && (position - p.pressPosition).Length() >= dragThreshold;
+    if (!starts && !p.dragging) return;
+    Ref<SceneObject> hit(TopmostAt(position));
+    if (starts) {
         p.dragging = true;
-        PointerEvent begin = MakeEvent(p, position, delta, id);
+        PointerEvent begin = MakeEvent(p, position, delta, id, hit.Get());
         Execute<DragHandler>(p.dragTarget, [&](DragHandler& h) { h.OnBeginDrag(begin); });
         // Someone else took the drag (a scroll view under a button): the press is over, no click.
         if (p.pressTarget && !(p.pressTarget == p.dragTarget)) {
-            PointerEvent up = MakeEvent(p, position, delta, id);
+            PointerEvent up = MakeEvent(p, position, delta, id, hit.Get());
             Execute<PointerUpHandler>(p.pressTarget, [&](PointerUpHandler& h) { h.OnPointerUp(up); });
             p.pressTarget.Reset();
             p.eligibleForClick = false;
         }
     }
-    if (p.dragging) {
-        PointerEvent e = MakeEvent(p, position, delta, id);
-        Execute<DragHandler>(p.dragTarget, [&](DragHandler& h) { h.OnDrag(e); });
-    }
+    PointerEvent e = MakeEvent(p, position, delta, id, hit.Get());
+    Execute<DragHandler>(p.dragTarget, [&](DragHandler& h) { h.OnDrag(e); });
 }
 
 void EventSystem::Up(Pointer& p, Vec2 position, int64_t id) {
     if (!(position == p.position)) Move(p, position, id);
-    PointerEvent e = MakeEvent(p, position, {}, id);
+    Ref<SceneObject> hit(TopmostAt(position));
+    PointerEvent e = MakeEvent(p, position, {}, id, hit.Get());
     Execute<PointerUpHandler>(p.pressTarget, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
 
-    SceneObject* releaseHit = e.hit.Get();
+    SceneObject* releaseHit = hit.Get();
     SceneObject* releaseClick = HandlerObject<ClickHandler>(releaseHit);
     if (p.eligibleForClick && p.clickTarget && p.clickTarget.Get() == releaseClick) {
         p.lastClickTarget = p.clickTarget;

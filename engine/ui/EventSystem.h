@@ -79,7 +79,8 @@ private:
     void Down(Pointer& p, Vec2 position, int64_t id);
     void Move(Pointer& p, Vec2 position, int64_t id);
     void Up(Pointer& p, Vec2 position, int64_t id);
-    PointerEvent MakeEvent(const Pointer& p, Vec2 position, Vec2 delta, int64_t id) const;
+    PointerEvent MakeEvent(const Pointer& p, Vec2 position, Vec2 delta, int64_t id, SceneObject* hit) const;
+    SceneObject* TopmostAt(Vec2 position) const;
     double Now() const;
 
     World* _world;

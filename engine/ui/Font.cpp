@@ -35,6 +35,8 @@ std::map<std::string, std::shared_ptr<Font>>& Loaded() {
 
 // Faces are opened lazily, per size, and far more sizes than this means a runaway best fit.
 constexpr int kMaxSize = 2048;
+// Enough for every word on a few screens; past it the memory starts over.
+constexpr size_t kMaxRemembered = 20000;
 
 }  // namespace
 
@@ -83,11 +85,16 @@ Font::Face* Font::At(int size, bool bold, bool italic) {
 
 int Font::Width(std::string_view text, int size, bool bold, bool italic) {
     if (text.empty()) return 0;
+    std::string key = std::to_string(size * 4 + (bold ? 1 : 0) + (italic ? 2 : 0));
+    key += '|';
+    key += text;
+    if (auto it = _widths.find(key); it != _widths.end()) return it->second;
     Face* f = At(size, bold, italic);
     if (!f) return 0;
-    std::string s(text);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(f->font, s.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(f->font, key.c_str() + key.find('|') + 1, &w, &h) != 0) return 0;
+    if (_widths.size() > kMaxRemembered) _widths.clear();
+    _widths.emplace(std::move(key), w);
     return w;
 }
 

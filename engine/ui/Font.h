@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/render/Picture.h"
 
@@ -44,6 +45,9 @@ private:
     std::string _path;
     std::map<int, std::unique_ptr<Face>> _faces;
     bool _broken = false;
+    // Widths measured before, by face key and text: layouts and best fit measure the same words
+    // over and over.
+    std::unordered_map<std::string, int> _widths;
 };
 
 }  // namespace engine

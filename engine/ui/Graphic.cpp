@@ -12,6 +12,7 @@ void Graphic::OnCreate() {
     // Every UI object has a rectangle; a graphic added to a bare object brings one.
     LayoutRect* rect = Owner().Get<LayoutRect>();
     _rect = rect ? rect : &Owner().Add<LayoutRect>();
+    _rect->ForgetParts();
 }
 
 LayoutRect& Graphic::Rect() const {

@@ -2,6 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/UiGroup.h"
 
 namespace engine {
 namespace {
@@ -10,11 +13,52 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 }  // namespace
 
+unsigned LayoutRect::s_pass = 0;
+unsigned LayoutRect::s_lastPass = 0;
+
+LayoutPass::LayoutPass() : _outer(LayoutRect::s_pass) {
+    if (!_outer) LayoutRect::s_pass = ++LayoutRect::s_lastPass;
+}
+
+LayoutPass::~LayoutPass() { LayoutRect::s_pass = _outer; }
+
 void LayoutRect::OnCreate() { Settle(); }
 
 LayoutRect* LayoutRect::ParentRect() const {
     SceneObject* parent = Owner().Parent();
-    return parent ? parent->Get<LayoutRect>() : nullptr;
+    // A parent that had no rectangle may get one later, so only a found one is trusted.
+    if (_parentKnown && parent == _parentObject && _parentRect) return _parentRect.Get();
+    _parentObject = parent;
+    _parentRect = parent ? parent->Get<LayoutRect>() : nullptr;
+    _parentKnown = true;
+    return _parentRect.Get();
+}
+
+// A canvas added later resets this (Canvas::OnCreate).
+Canvas* LayoutRect::OwnCanvas() const {
+    if (!_canvasKnown) {
+        _canvas = Owner().Get<Canvas>();
+        _canvasKnown = true;
+    }
+    return _canvas.Get();
+}
+
+const LayoutRect::Parts& LayoutRect::UiParts() const {
+    bool live = _partsKnown;
+    for (const Ref<Component>& r : _partRefs) live = live && static_cast<bool>(r);
+    if (live) return _parts;
+    _parts = {};
+    _partRefs.clear();
+    for (const auto& c : Owner().Components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) _parts.graphics.push_back(g);
+        else if (auto* group = dynamic_cast<UiGroup*>(c.get())) _parts.groups.push_back(group);
+        else if (auto* mask = dynamic_cast<RectMask*>(c.get())) _parts.mask = mask;
+        else continue;
+        _partRefs.emplace_back(c.get());
+    }
+    _partsKnown = true;
+    return _parts;
 }
 
 Canvas* LayoutRect::RootCanvas() const {
@@ -41,11 +85,12 @@ Vec2 LayoutRect::AnchorPoint(const RectF& parentRect) const {
 }
 
 void LayoutRect::Settle() const {
+    if (s_pass && _settled.pass == s_pass) return;
     LayoutRect* parent = ParentRect();
     Transform& t = Owner().GetTransform();
     if (!parent) {
-        if (Canvas* canvas = Owner().Get<Canvas>()) canvas->Fit();
-        _settled = {true, t.Version(), nullptr, {}, _sizeDelta};
+        if (Canvas* canvas = OwnCanvas()) canvas->Fit();
+        _settled = {true, t.Version(), nullptr, {}, _sizeDelta, s_pass};
         return;
     }
     parent->Settle();
@@ -68,10 +113,12 @@ void LayoutRect::Settle() const {
     _settled.parent = parent;
     _settled.parentRect = parentRect;
     _settled.size = SizeIn(parentRect);
+    _settled.pass = s_pass;
 }
 
 void LayoutRect::Changed() {
     // Apply at once, so the transform is right for code that reads it directly.
+    _settled.pass = 0;
     Settle();
 }
 
@@ -180,7 +227,7 @@ bool LayoutRect::ContainsScreenPoint(Vec2 screen) const {
 void LayoutRect::SetParent(SceneObject* parent, bool keepScreenPlacement) {
     Settle();
     Owner().SetParent(parent, keepScreenPlacement);
-    Settle();
+    Changed();
 }
 
 }  // namespace engine

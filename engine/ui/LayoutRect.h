@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -10,6 +11,9 @@
 namespace engine {
 
 class Canvas;
+class Graphic;
+class RectMask;
+class UiGroup;
 
 // The rectangle of a UI object inside its parent's rectangle.
 //
@@ -81,19 +85,33 @@ public:
     // moved from outside). Every query does it; the drawing pass calls it too.
     void Settle() const;
 
+    // The UI components on this object, looked up again only after one is added or destroyed
+    // (graphics, groups and masks say so when they are added).
+    struct Parts {
+        std::vector<Graphic*> graphics;
+        std::vector<UiGroup*> groups;
+        RectMask* mask = nullptr;
+    };
+    const Parts& UiParts() const;
+    void ForgetParts() { _partsKnown = false; }
+
 protected:
     void OnCreate() override;
 
 private:
     friend class Canvas;
+    friend class LayoutPass;
     struct Settled {
         bool done = false;
         unsigned version = 0;
         Ref<LayoutRect> parent;
         RectF parentRect;
         Vec2 size;
+        // The layout pass in which this was last settled; 0: none.
+        unsigned pass = 0;
     };
     RectF ParentRectUnsettled(const LayoutRect* parent) const;
+    Canvas* OwnCanvas() const;
     Vec2 AnchorPoint(const RectF& parentRect) const;
     Vec2 SizeIn(const RectF& parentRect) const;
     void Changed();
@@ -104,6 +122,31 @@ private:
     mutable Vec2 _anchoredPosition;
     mutable Vec2 _sizeDelta{100.0f, 100.0f};
     mutable Settled _settled;
+    // Looking components up is costly, and settling happens on every query: keep what was found.
+    mutable const SceneObject* _parentObject = nullptr;
+    mutable Ref<LayoutRect> _parentRect;
+    mutable bool _parentKnown = false;
+    mutable Ref<Canvas> _canvas;
+    mutable bool _canvasKnown = false;
+    mutable Parts _parts;
+    mutable std::vector<Ref<Component>> _partRefs;
+    mutable bool _partsKnown = false;
+
+    static unsigned s_pass;
+    static unsigned s_lastPass;
+};
+
+// While one lives, each rectangle settles at most once: for a walk over a whole tree that queries
+// every rectangle, parents first, and changes none of them.
+class LayoutPass {
+public:
+    LayoutPass();
+    ~LayoutPass();
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+
+private:
+    unsigned _outer;
 };
 
 }  // namespace engine

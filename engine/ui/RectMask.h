@@ -5,6 +5,9 @@ namespace engine {
 
 // Clips what its object and children draw to its rectangle on the screen, and hides from the
 // pointer whatever of them lies outside it (a scroll view's viewport).
-class RectMask : public Component {};
+class RectMask : public Component {
+protected:
+    void OnCreate() override;
+};
 
 }  // namespace engine

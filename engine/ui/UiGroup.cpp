@@ -1,8 +1,13 @@
 #include "engine/ui/UiGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/LayoutRect.h"
 
 namespace engine {
+
+void UiGroup::OnCreate() {
+    if (LayoutRect* rect = Owner().Get<LayoutRect>()) rect->ForgetParts();
+}
 
 UiGroup::Effect UiGroup::EffectOn(const SceneObject& object) {
     Effect effect;

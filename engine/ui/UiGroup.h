@@ -25,6 +25,9 @@ public:
     };
     static Effect EffectOn(const SceneObject& object);
 
+protected:
+    void OnCreate() override;
+
 private:
     float _alpha = 1;
 };

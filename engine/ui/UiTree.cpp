@@ -14,12 +14,22 @@ struct Branch {
     bool blocksRaycasts = true;
 };
 
+// The object's UI components: cached on its rectangle, looked up for the rare object without one.
+const LayoutRect::Parts& PartsOf(const SceneObject& object, const LayoutRect* rect, LayoutRect::Parts& scratch) {
+    if (rect) return rect->UiParts();
+    scratch.graphics = object.GetAll<Graphic>();
+    scratch.groups = object.GetAll<UiGroup>();
+    scratch.mask = object.Get<RectMask>();
+    return scratch;
+}
+
 // The branch settings below an object, from those above it and its own groups.
-Branch Descend(const SceneObject& object, Branch above) {
+Branch Descend(const LayoutRect::Parts& parts, Branch above) {
+    if (parts.groups.empty()) return above;
     Branch own{1, true};
     bool ignoreAbove = false;
     bool any = false;
-    for (UiGroup* g : object.GetAll<UiGroup>()) {
+    for (UiGroup* g : parts.groups) {
         if (!g->IsActiveAndEnabled()) continue;
         any = true;
         own.alpha *= g->Alpha();
@@ -31,18 +41,20 @@ Branch Descend(const SceneObject& object, Branch above) {
     return {above.alpha * own.alpha, above.blocksRaycasts && own.blocksRaycasts};
 }
 
-bool HasLiveMask(const SceneObject& object) {
-    RectMask* mask = object.Get<RectMask>();
-    return mask && mask->IsActiveAndEnabled() && object.Get<LayoutRect>();
+bool HasLiveMask(const LayoutRect::Parts& parts, const LayoutRect* rect) {
+    return rect && parts.mask && parts.mask->IsActiveAndEnabled();
 }
 
 void Paint(SceneObject& object, Painter& painter, Branch above) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
-    Branch branch = Descend(object, above);
-    bool masked = HasLiveMask(object);
-    if (masked) painter.PushClip(object.Get<LayoutRect>()->ScreenRect());
+    const LayoutRect* rect = object.Get<LayoutRect>();
+    LayoutRect::Parts scratch;
+    const LayoutRect::Parts& parts = PartsOf(object, rect, scratch);
+    Branch branch = Descend(parts, above);
+    bool masked = HasLiveMask(parts, rect);
+    if (masked) painter.PushClip(rect->ScreenRect());
     if (branch.alpha > 0) {
-        for (Graphic* g : object.GetAll<Graphic>())
+        for (Graphic* g : parts.graphics)
             if (g->IsActiveAndEnabled()) g->Paint(painter, branch.alpha);
     }
     // A branch at zero alpha still has children that might use their own groups' alpha.
@@ -53,9 +65,12 @@ void Paint(SceneObject& object, Painter& painter, Branch above) {
 void Collect(SceneObject& object, Vec2 point, Branch above, int sortOrder, int canvasIndex, int& drawIndex,
              std::vector<UiHit>& out) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
-    if (HasLiveMask(object) && !object.Get<LayoutRect>()->ContainsScreenPoint(point)) return;
-    Branch branch = Descend(object, above);
-    for (Graphic* g : object.GetAll<Graphic>()) {
+    const LayoutRect* rect = object.Get<LayoutRect>();
+    LayoutRect::Parts scratch;
+    const LayoutRect::Parts& parts = PartsOf(object, rect, scratch);
+    if (HasLiveMask(parts, rect) && !rect->ContainsScreenPoint(point)) return;
+    Branch branch = Descend(parts, above);
+    for (Graphic* g : parts.graphics) {
         int index = drawIndex++;
         if (!branch.blocksRaycasts || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
         if (g->HitTest(point)) out.push_back({&object, g, sortOrder, canvasIndex, index});
@@ -66,9 +81,13 @@ void Collect(SceneObject& object, Vec2 point, Branch above, int sortOrder, int c
 
 }  // namespace
 
-void PaintUiTree(SceneObject& root, Painter& painter) { Paint(root, painter, {}); }
+void PaintUiTree(SceneObject& root, Painter& painter) {
+    LayoutPass pass;
+    Paint(root, painter, {});
+}
 
 void CollectUiHits(SceneObject& root, Vec2 screenPoint, int sortOrder, int canvasIndex, std::vector<UiHit>& out) {
+    LayoutPass pass;
     int drawIndex = 0;
     Collect(root, screenPoint, {}, sortOrder, canvasIndex, drawIndex, out);
 }

@@ -1,0 +1,12 @@
+#include "engine/ui/RectMask.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/LayoutRect.h"
+
+namespace engine {
+
+void RectMask::OnCreate() {
+    if (LayoutRect* rect = Owner().Get<LayoutRect>()) rect->ForgetParts();
+}
+
+}  // namespace engine
