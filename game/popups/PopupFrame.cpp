@@ -1,0 +1,182 @@
+#include "game/popups/PopupFrame.h"
+
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiImage.h"
+#include "game/popups/PopupBase.h"
+#include "game/popups/PopupLook.h"
+#include "game/popups/PopupPhrase.h"
+
+namespace Tromlet {
+
+namespace {
+
+constexpr float kEdge = 6;
+
+engine::UiImage& AddImage(engine::SceneObject& object, engine::Color color, bool catchesPointer = true) {
+    auto& image = object.Add<engine::UiImage>();
+    image.color = color;
+    image.raycastTarget = catchesPointer;
+    return image;
+}
+
+// A thin bar along one side of the parent, grown outward by `gap`.
+void AddEdge(engine::SceneObject& parent, const char* name, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
+             engine::Vec2 offsetMin, engine::Vec2 offsetMax, engine::Color color) {
+    engine::SceneObject& bar = parent.GetScene().Create(name, &parent);
+    auto& rect = bar.Add<engine::LayoutRect>();
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetOffsetMin(offsetMin);
+    rect.SetOffsetMax(offsetMax);
+    AddImage(bar, color, false);
+}
+
+}  // namespace
+
+void AddOutline(engine::SceneObject& parent, float gap, float thickness, engine::Color color) {
+    float g = gap, t = thickness;
+    AddEdge(parent, "Top", {0, 1}, {1, 1}, {-g, g - t}, {g, g}, color);
+    AddEdge(parent, "Bottom", {0, 0}, {1, 0}, {-g, -g}, {g, -g + t}, color);
+    AddEdge(parent, "Left", {0, 0}, {0, 1}, {-g, -g}, {-g + t, g}, color);
+    AddEdge(parent, "Right", {1, 0}, {1, 1}, {g - t, -g}, {g, g}, color);
+}
+
+namespace {
+
+std::shared_ptr<engine::AnimationClip> HiddenClip() {
+    auto clip = std::make_shared<engine::AnimationClip>("Hidden", 0.0f);
+    clip->AddActive("Content", {{0, false}});
+    return clip;
+}
+
+std::shared_ptr<engine::AnimationClip> OpenClip() {
+    const float k = PopupLook::WINDOW_SCALE, end = PopupLook::OPEN_SECONDS;
+    auto clip = std::make_shared<engine::AnimationClip>("Open", end);
+    clip->AddActive("Content", {{0, true}});
+    clip->AddAlpha("Content", {{0, 0.0f}, {end, 1.0f}});
+    clip->AddScale("Content/Window", {{0, {0.85f * k, 0.85f * k, 1}}, {end, {k, k, 1}}});
+    clip->AddEvent(end, "Sync");
+    return clip;
+}
+
+std::shared_ptr<engine::AnimationClip> CloseClip() {
+    const float k = PopupLook::WINDOW_SCALE, end = PopupLook::CLOSE_SECONDS;
+    auto clip = std::make_shared<engine::AnimationClip>("Close", end);
+    clip->AddAlpha("Content", {{0, 1.0f}, {end, 0.0f}});
+    clip->AddScale("Content/Window", {{0, {k, k, 1}}, {end, {0.9f * k, 0.9f * k, 1}}});
+    clip->AddActive("Content", {{0, true}, {end, false}});
+    clip->AddEvent(end, "Sync");
+    return clip;
+}
+
+}  // namespace
+
+engine::LayoutRect& AddStretched(engine::SceneObject& object) {
+    auto& rect = object.Add<engine::LayoutRect>();
+    rect.Stretch();
+    return rect;
+}
+
+PopupFrame BuildPopupFrame(engine::SceneObject& root, engine::Vec2 panelSize) {
+    PopupFrame frame;
+    frame.root = &root;
+    AddStretched(root);
+    engine::Scene& scene = root.GetScene();
+
+    frame.content = &scene.Create("Content", &root);
+    AddStretched(*frame.content);
+    frame.content->Add<engine::UiGroup>();
+
+    frame.overlay = &scene.Create("Overlay", frame.content);
+    AddStretched(*frame.overlay);
+    AddImage(*frame.overlay, PopupLook::OVERLAY);  // also keeps taps off what lies beneath
+
+    frame.window = &scene.Create("Window", frame.content);
+    auto& window = frame.window->Add<engine::LayoutRect>();
+    window.SetSizeDelta(panelSize);
+    const float k = PopupLook::WINDOW_SCALE;
+    frame.window->GetTransform().SetLocalScale({k, k, 1});
+
+    engine::SceneObject& panel = scene.Create("Panel", frame.window);
+    frame.panel = &panel.Add<engine::LayoutRect>();
+    frame.panel->SetSizeDelta(panelSize);
+    AddImage(panel, PopupLook::PANEL);
+    AddOutline(panel, 0, kEdge, PopupLook::PANEL_EDGE);
+
+    // Closed until opened: nothing of it shows or catches the pointer.
+    frame.content->SetActive(false);
+    return frame;
+}
+
+void AddPopupTransitions(PopupFrame& frame, PopupBase& popup) {
+    auto& animator = frame.root->Add<engine::Animator>();
+    animator.SetTimeMode(engine::AnimationTimeMode::Unscaled);
+    animator.AddInteger(PopupBase::EventParameter, 0);
+    animator.AddState("Hidden", HiddenClip());
+    animator.AddState("Open", OpenClip());
+    animator.AddState("Close", CloseClip());
+    animator.AddAnyStateTransition("Open").WhenInt(PopupBase::EventParameter, engine::IntTest::Equals, 1);
+    animator.AddAnyStateTransition("Close").WhenInt(PopupBase::EventParameter, engine::IntTest::Equals, -1);
+    engine::Ref<PopupBase> self(&popup);
+    animator.AddEventListener([self](const engine::AnimationEvent& event) {
+        if (event.name == "Sync" && self) self->Sync();
+    });
+    popup.Animator = &animator;
+    popup.Overlay = frame.overlay;
+}
+
+engine::Label& AddLabel(engine::SceneObject& parent, std::string name, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
+                        engine::Vec2 offsetMin, engine::Vec2 offsetMax, int maxSize, engine::Color color) {
+    engine::SceneObject& object = parent.GetScene().Create(std::move(name), &parent);
+    auto& rect = object.Add<engine::LayoutRect>();
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetOffsetMin(offsetMin);
+    rect.SetOffsetMax(offsetMax);
+    auto& label = object.Add<engine::Label>();
+    label.color = color;
+    label.raycastTarget = false;
+    label.SetAlignment(engine::TextAlignment::MiddleCenter);
+    label.SetFontSize(maxSize);
+    label.SetBestFit(true, maxSize / 2, maxSize);
+    return label;
+}
+
+engine::Button& AddButton(engine::SceneObject& parent, std::string name, engine::Color color, engine::Vec2 size,
+                          engine::Vec2 position) {
+    engine::SceneObject& object = parent.GetScene().Create(std::move(name), &parent);
+    auto& rect = object.Add<engine::LayoutRect>();
+    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    auto& image = AddImage(object, color);
+    auto& button = object.Add<engine::Button>();
+    button.targetGraphic = &image;
+    AddLabel(object, "Text", {0, 0}, {1, 1}, {8, 4}, {-8, -4}, 30, PopupLook::BODY);
+    return button;
+}
+
+engine::Label& ButtonCaption(engine::Button& button) { return *button.Owner().Find("Text")->Get<engine::Label>(); }
+
+engine::LayoutRect& AddSlot(engine::SceneObject& parent, std::string name, engine::Vec2 size, engine::Vec2 position) {
+    engine::SceneObject& object = parent.GetScene().Create(std::move(name), &parent);
+    auto& rect = object.Add<engine::LayoutRect>();
+    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+engine::Label& AddTitle(PopupFrame& frame) {
+    return AddLabel(frame.panel->Owner(), "Title", {0, 1}, {1, 1}, {24, -92}, {-24, -22}, 40, PopupLook::TITLE);
+}
+
+engine::Label& AddBody(PopupFrame& frame, const char* name, float bottom, float top, int maxSize) {
+    return AddLabel(frame.panel->Owner(), name, {0, 0}, {1, 1}, {32, bottom}, {-32, -top}, maxSize, PopupLook::BODY);
+}
+
+void SetPhrase(engine::Label& label, const char* key) { label.Owner().Add<PopupPhrase>().Key = key; }
+
+}  // namespace Tromlet

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Math.h"
+
+namespace Tromlet::PopupLook {
+
+// The popups are drawn in units of a 720-wide design and scaled up to the 1080-wide portrait
+// reference, so the sizes the game passes in (a 567 by 490 question) read well on a phone.
+constexpr float WINDOW_SCALE = 1.5f;
+
+constexpr engine::Color OVERLAY{0.0f, 0.0f, 0.0f, 0.65f};
+constexpr engine::Color PANEL{0.10f, 0.15f, 0.26f, 1.0f};
+constexpr engine::Color PANEL_EDGE{0.95f, 0.78f, 0.20f, 1.0f};
+constexpr engine::Color TITLE{0.98f, 0.84f, 0.30f, 1.0f};
+constexpr engine::Color BODY{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color CONFIRM{0.20f, 0.64f, 0.32f, 1.0f};
+constexpr engine::Color REJECT{0.78f, 0.26f, 0.24f, 1.0f};
+constexpr engine::Color NEUTRAL{0.18f, 0.48f, 0.84f, 1.0f};
+constexpr engine::Color MARKER{1.0f, 0.92f, 0.25f, 1.0f};
+
+constexpr float OPEN_SECONDS = 0.25f;
+constexpr float CLOSE_SECONDS = 0.2f;
+
+}  // namespace Tromlet::PopupLook

@@ -1,0 +1,88 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutRect.h"
+#include "game/popups/PopupBase.h"
+#include "game/popups/PopupLook.h"
+
+namespace popup_test {
+
+// A headless world with scripted keys, the pointer event system, a popup canvas and a phrase
+// table of its own; the popup stack is shared by the process, so every test starts it empty.
+struct PopupWorld : ::testing::Test {
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    engine::World world;
+    engine::Input& input = world.AddSystem<engine::Input>();
+    engine::ScriptedInputSource& keys = static_cast<engine::ScriptedInputSource&>(
+        input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
+    engine::EventSystem& events = world.AddSystem<engine::EventSystem>(&world);
+    engine::SceneObject& canvas = world.CreateObject("PopupCanvas");
+    std::filesystem::path textDir;
+
+    PopupWorld() {
+        Tromlet::PopupBase::PopupStack.clear();
+        Tromlet::PopupBase::AlredyTriggerClose = false;
+        canvas.Add<engine::Canvas>().SetScreenSize(engine::Vec2{1080, 1920});
+    }
+    ~PopupWorld() override {
+        world.Shutdown();
+        Tromlet::PopupBase::PopupStack.clear();
+        Tromlet::PopupBase::AlredyTriggerClose = false;
+        if (!textDir.empty()) std::filesystem::remove_all(textDir);
+    }
+
+    // An English table with these phrases, as a JSON object's members.
+    void UsePhrases(const std::string& members) {
+        textDir = std::filesystem::temp_directory_path() /
+                  ("kv-popups-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(textDir);
+        std::ofstream(textDir / "English.json") << "{" << members << "}";
+        auto& localization = world.CreateObject("Localization").Add<engine::Localization>();
+        localization.SetDirectory(textDir.string());
+        ASSERT_TRUE(localization.SetLanguage("English"));
+    }
+
+    template <class T>
+    T& Make(const std::string& address) {
+        T* popup = world.Instantiate(address, &canvas).template Get<T>();
+        EXPECT_NE(popup, nullptr) << address;
+        return *popup;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) world.Frame(kFrame);
+    }
+    // Long enough for any open or close transition to end.
+    void Settle() { Frames(int((Tromlet::PopupLook::OPEN_SECONDS + 0.1f) / kFrame) + 1); }
+    void Press(engine::Key key) {
+        keys.PressKey(world.GetTime().UnscaledTime(), key);
+        Frames(1);
+    }
+    void PressBack() { Press(engine::Key::Escape); }
+    // A tap on the middle of the button, as a player's finger would land.
+    void Tap(engine::SceneObject& object) {
+        engine::Vec2 at = object.Get<engine::LayoutRect>()->ScreenRect().Center();
+        events.InjectPointer(at, true);
+        events.InjectPointer(at, false);
+        events.ProcessPending();
+    }
+    size_t StackSize() const { return Tromlet::PopupBase::PopupStack.size(); }
+    Tromlet::PopupBase* Top() const {
+        return Tromlet::PopupBase::PopupStack.empty() ? nullptr : Tromlet::PopupBase::PopupStack.back().Get();
+    }
+};
+
+}  // namespace popup_test
