@@ -1,0 +1,107 @@
+#include "game/popups/PopupSelection.h"
+
+#include "engine/core/Log.h"
+#include "game/framework/HelperUtil.h"
+#include "game/popups/PopupLabels.h"
+#include "game/popups/Translate.h"
+#include "game/widgets/TvScreen.h"
+
+namespace Tromlet {
+
+PopupSelection& PopupSelection::SetTitleText(const std::string& key) {
+    SetLabel(TitleText, Translate(key));
+    return *this;
+}
+
+PopupSelection& PopupSelection::SetQuestionText(const std::string& key) {
+    SetLabel(QuestionText, Translate(key));
+    return *this;
+}
+
+PopupSelection& PopupSelection::SetPhraseText(const std::string& key) {
+    SetTitleText("PopupTitle/" + key);
+    return SetQuestionText("Popup/" + key);
+}
+
+PopupSelection& PopupSelection::SetQuestionFont(Enum::Font font) {
+    // INTERIM until the static game data lands with its fonts.
+    (void)font;
+    return *this;
+}
+
+PopupSelection& PopupSelection::SetQuestionSize(int size) {
+    if (QuestionText) QuestionText->SetBestFitMaxSize(size);
+    return *this;
+}
+
+PopupSelection& PopupSelection::SetConfirmText(const std::string& key) {
+    SetLabel(ConfirmText, Translate(key));
+    return *this;
+}
+
+PopupSelection& PopupSelection::SetRejectText(const std::string& key) {
+    SetLabel(RejectText, Translate(key));
+    return *this;
+}
+
+PopupSelection& PopupSelection::SetConfirmListener(std::function<void()> action) {
+    AddRuntimeListener(ConfirmButton, std::move(action));
+    return *this;
+}
+
+PopupSelection& PopupSelection::SetRejectListener(std::function<void()> action) {
+    AddRuntimeListener(RejectButton, std::move(action));
+    return *this;
+}
+
+PopupSelection& PopupSelection::SetBackgroundSize(float horizontal, float vertical) {
+    if (Background) Background->SetSize({horizontal, vertical});
+    return *this;
+}
+
+PopupSelection& PopupSelection::SetReverse(bool isReverse) {
+    engine::LayoutRect* left = Positions.size() > 0 ? Positions[0].Get() : nullptr;
+    engine::LayoutRect* right = Positions.size() > 1 ? Positions[1].Get() : nullptr;
+    engine::LayoutRect* confirm = ConfirmButton ? ConfirmButton->Get<engine::LayoutRect>() : nullptr;
+    engine::LayoutRect* reject = RejectButton ? RejectButton->Get<engine::LayoutRect>() : nullptr;
+    if (left && right && confirm && reject) {
+        Helper::SetAnchoredPosition(*reject, isReverse ? *right : *left);
+        Helper::SetAnchoredPosition(*confirm, isReverse ? *left : *right);
+    }
+    if (IsAndroidTvScreen()) LinkSelectors(isReverse);
+    return *this;
+}
+
+// Left and right move between the two buttons and lead nowhere beyond them; the button on the
+// right is selected first.
+void PopupSelection::LinkSelectors(bool isReverse) {
+    if (Selectors.size() < 2 || !Selectors[0] || !Selectors[1]) return;
+    MenuSelector& confirm = *Selectors[0];
+    MenuSelector& reject = *Selectors[1];
+    using Direction = Enum::SelectDirection;
+    confirm.SetLink(isReverse ? Direction::Right : Direction::Left, &reject);
+    confirm.SetLink(isReverse ? Direction::Left : Direction::Right, nullptr);
+    reject.SetLink(isReverse ? Direction::Left : Direction::Right, &confirm);
+    reject.SetLink(isReverse ? Direction::Right : Direction::Left, nullptr);
+    if (DefaultSelector) {
+        if (isReverse)
+            DefaultSelector->SetDefault(&reject, {&confirm});
+        else
+            DefaultSelector->SetDefault(&confirm, {&reject});
+    }
+}
+
+void PopupSelection::SetDefault() {
+    SetTitleText("");
+    SetQuestionText("");
+    SetQuestionFont(Enum::Font::SuperMario256);
+    SetQuestionSize(DEFAULT_QUESTION_SIZE);
+    SetConfirmText("Popup/Yes");
+    SetRejectText("Popup/No");
+    RemoveRuntimeListeners(ConfirmButton);
+    RemoveRuntimeListeners(RejectButton);
+    SetBackgroundSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    SetReverse(false);
+}
+
+}  // namespace Tromlet

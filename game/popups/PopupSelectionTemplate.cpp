@@ -1,0 +1,63 @@
+#include "game/popups/PopupTemplates.h"
+
+#include "game/popups/PopupSelection.h"
+#include "game/widgets/MenuSelector.h"
+#include "engine/core/Scene.h"
+#include "game/popups/PopupFrame.h"
+#include "game/popups/PopupLook.h"
+
+namespace Tromlet {
+
+namespace {
+
+constexpr float kMarkerGap = 10;
+constexpr float kMarkerThickness = 6;
+
+// A selector for the TV remote on the button, with an outline marker that shows while selected.
+MenuSelector& AddPopupSelector(engine::Button& button) {
+    engine::SceneObject& marker = button.Owner().GetScene().Create("Select", &button.Owner());
+    AddStretched(marker);
+    AddOutline(marker, kMarkerGap, kMarkerThickness, PopupLook::MARKER);
+    marker.SetActive(false);
+    auto& selector = button.Owner().Add<MenuSelector>();
+    selector.SelectObject = &marker;
+    selector.ClickAction = &button;
+    selector.IsForPopup = true;
+    return selector;
+}
+
+}  // namespace
+
+void BuildPopupSelection(engine::SceneObject& root) {
+    auto& popup = root.Add<PopupSelection>();
+    PopupFrame frame = BuildPopupFrame(root, {PopupSelection::DEFAULT_WIDTH, PopupSelection::DEFAULT_HEIGHT});
+    engine::SceneObject& panel = frame.panel->Owner();
+    popup.Background = frame.panel;
+    popup.TitleText = &AddTitle(frame);
+    popup.QuestionText = &AddBody(frame, "Question", 130, 100, PopupSelection::DEFAULT_QUESTION_SIZE);
+    popup.Positions = {&AddSlot(panel, "LeftSlot", POPUP_BUTTON_SIZE, {-POPUP_BUTTON_X, POPUP_BUTTON_Y}),
+                       &AddSlot(panel, "RightSlot", POPUP_BUTTON_SIZE, {POPUP_BUTTON_X, POPUP_BUTTON_Y})};
+    auto& reject = AddButton(panel, "RejectButton", PopupLook::REJECT, POPUP_BUTTON_SIZE, {-POPUP_BUTTON_X, POPUP_BUTTON_Y});
+    auto& confirm = AddButton(panel, "ConfirmButton", PopupLook::CONFIRM, POPUP_BUTTON_SIZE, {POPUP_BUTTON_X, POPUP_BUTTON_Y});
+    popup.ConfirmButton = &confirm;
+    popup.RejectButton = &reject;
+    popup.ConfirmText = &ButtonCaption(confirm);
+    popup.RejectText = &ButtonCaption(reject);
+    // The back key answers no.
+    popup.CloseButton = &reject;
+    popup.ButtonList = {&confirm, &reject};
+    BindClose(confirm, popup);
+    BindClose(reject, popup);
+
+    MenuSelector& confirmSelector = AddPopupSelector(confirm);
+    MenuSelector& rejectSelector = AddPopupSelector(reject);
+    confirmSelector.SetLink(Enum::SelectDirection::Left, &rejectSelector);
+    rejectSelector.SetLink(Enum::SelectDirection::Right, &confirmSelector);
+    popup.Selectors = {&confirmSelector, &rejectSelector};
+    auto& defaultSelector = frame.window->Add<DefaultSelector>();
+    defaultSelector.SetDefault(&confirmSelector, {&rejectSelector});
+    popup.DefaultSelector = &defaultSelector;
+    AddPopupTransitions(frame, popup);
+}
+
+}  // namespace Tromlet

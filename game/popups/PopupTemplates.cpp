@@ -1,0 +1,24 @@
+#include "game/popups/PopupTemplates.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+
+namespace Tromlet {
+
+namespace {
+// Above every screen of the game scene.
+constexpr int kPopupSortOrder = 100;
+}  // namespace
+
+void BuildPopupCanvas(engine::SceneObject& root) { root.Add<engine::Canvas>().SetSortOrder(kPopupSortOrder); }
+
+void RegisterPopupTemplates(engine::World& world) {
+    world.RegisterTemplate("PopupCanvas", BuildPopupCanvas);
+    world.RegisterTemplate("PopupInfo", BuildPopupInfo);
+    world.RegisterTemplate("PopupSelection", BuildPopupSelection);
+    world.RegisterTemplate("PopupNotification", BuildPopupNotification);
+    world.RegisterTemplate("PopupConflict", BuildPopupConflict);
+    world.RegisterTemplate("PopupConsent", BuildPopupConsent);
+}
+
+}  // namespace Tromlet
