@@ -1,55 +1,15 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiTree.h"
 
 namespace engine {
-namespace {
-
-// Every enabled canvas, so finding them does not mean searching every object of every scene.
-std::vector<Canvas*>& EnabledCanvases() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-
-void Forget(Canvas* canvas) { std::erase(EnabledCanvases(), canvas); }
-
-// Scene position, then sibling positions from the root down: compared, they give hierarchy order.
-std::vector<int> HierarchyKey(const Canvas& canvas, const std::vector<Scene*>& scenes) {
-    std::vector<int> key;
-    for (const SceneObject* o = &canvas.Owner(); o; o = o->Parent()) key.push_back(o->SiblingIndex());
-    auto scene = std::find(scenes.begin(), scenes.end(), &canvas.Owner().GetScene());
-    key.push_back(static_cast<int>(scene - scenes.begin()));
-    std::reverse(key.begin(), key.end());
-    return key;
-}
-
-}  // namespace
-
-Canvas::~Canvas() { Forget(this); }
-
-std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
-    std::vector<std::pair<std::vector<int>, Canvas*>> found;
-    std::vector<Scene*> scenes = world.LoadedScenes();
-    for (Canvas* c : EnabledCanvases())
-        if (&c->GetWorld() == &world && c->IsActiveAndEnabled() && c->IsRoot())
-            found.emplace_back(HierarchyKey(*c, scenes), c);
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        if (a.second->SortOrder() != b.second->SortOrder()) return a.second->SortOrder() < b.second->SortOrder();
-        return a.first < b.first;
-    });
-    std::vector<Canvas*> out;
-    for (auto& [key, canvas] : found) out.push_back(canvas);
-    return out;
-}
-
 void Canvas::OnCreate() {
     LayoutRect* rect = Owner().Get<LayoutRect>();
     if (!rect) rect = &Owner().Add<LayoutRect>();
@@ -57,20 +17,12 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnabled() {
-    auto& all = EnabledCanvases();
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+    if (EventSystem* events = EventSystem::Of(GetWorld())) events->AddCanvas(*this);
     Register();
 }
 
-void Canvas::OnDisabled() {
-    Forget(this);
-    Unregister();
-}
-
-void Canvas::OnDestroyed() {
-    Forget(this);
-    Unregister();
-}
+void Canvas::OnDisabled() { Unregister(); }
+void Canvas::OnDestroyed() { Unregister(); }
 
 void Canvas::SetSortOrder(int order) {
     if (order == _sortOrder) return;

@@ -1,6 +1,5 @@
 #pragma once
 #include <optional>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -9,7 +8,6 @@ namespace engine {
 
 class Painter;
 class LayoutRect;
-class World;
 
 enum class CanvasScaleMode {
     // One canvas unit is one screen pixel.
@@ -46,10 +44,6 @@ public:
 
     // Outermost canvas of its tree: only these are drawn and hit-tested as canvases.
     bool IsRoot() const;
-    // The world's live root canvases in drawing order: by sort order, equal ones in hierarchy order.
-    static std::vector<Canvas*> RootCanvases(const World& world);
-
-    ~Canvas() override;
 
     // Paints the tree (what RenderSystem's overlay calls).
     void Paint(Painter& painter);

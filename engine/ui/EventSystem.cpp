@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -42,6 +43,48 @@ void Execute(const Ref<SceneObject>& target, Fn call) {
 
 EventSystem::EventSystem(World* world) : _world(world ? world : World::Current()) {}
 
+namespace {
+
+// Scene position, then sibling positions from the root down: compared, they give hierarchy order.
+std::vector<int> HierarchyKey(const SceneObject& object, const std::vector<Scene*>& scenes) {
+    std::vector<int> key;
+    for (const SceneObject* o = &object; o; o = o->Parent()) key.push_back(o->SiblingIndex());
+    auto scene = std::find(scenes.begin(), scenes.end(), &object.GetScene());
+    key.push_back(static_cast<int>(scene - scenes.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+void EventSystem::AddCanvas(Canvas& canvas) { Remember(canvas); }
+
+void EventSystem::Remember(Canvas& canvas) const {
+    for (const Ref<Canvas>& c : _canvases)
+        if (c.Get() == &canvas) return;
+    _canvases.emplace_back(&canvas);
+}
+
+std::vector<Canvas*> EventSystem::Canvases() const {
+    if (!_world) return {};
+    if (!_canvasesSeeded) {
+        for (Canvas* c : _world->FindAll<Canvas>(true)) Remember(*c);
+        _canvasesSeeded = true;
+    }
+    std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<std::pair<std::vector<int>, Canvas*>> live;
+    std::vector<Scene*> scenes = _world->LoadedScenes();
+    for (const Ref<Canvas>& c : _canvases)
+        if (c->IsActiveAndEnabled() && c->IsRoot()) live.emplace_back(HierarchyKey(c->Owner(), scenes), c.Get());
+    std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) {
+        if (a.second->SortOrder() != b.second->SortOrder()) return a.second->SortOrder() < b.second->SortOrder();
+        return a.first < b.first;
+    });
+    std::vector<Canvas*> out;
+    for (auto& entry : live) out.push_back(entry.second);
+    return out;
+}
+
 EventSystem* EventSystem::Of(World& world) { return world.GetSystem<EventSystem>(); }
 
 double EventSystem::Now() const { return _world ? _world->GetTime().UnscaledTime() : 0.0; }
@@ -50,7 +93,7 @@ std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(Vec2 screenPoint) c
     std::vector<RaycastHit> hits;
     if (!_world) return hits;
     int canvasIndex = 0;
-    for (Canvas* canvas : Canvas::RootCanvases(*_world))
+    for (Canvas* canvas : Canvases())
         CollectUiHits(canvas->Owner(), screenPoint, canvas->SortOrder(), canvasIndex++, hits);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Canvas;
 class World;
 
 // Routes the pointer to the UI. Each frame it reads the mouse and the touches from the world's
@@ -50,6 +51,12 @@ public:
     // Whether the frame loop reads the Input system each frame (on by default).
     bool readInput = true;
 
+    // The live root canvases in drawing order: by sort order, equal ones in hierarchy order.
+    std::vector<Canvas*> Canvases() const;
+    // Canvases tell the event system when they are enabled; those that were enabled before it
+    // existed are found on first use.
+    void AddCanvas(Canvas& canvas);
+
     SceneObject* Selected() const { return _selected.Get(); }
     void SetSelected(SceneObject* object) { _selected = object; }
 
@@ -82,13 +89,15 @@ private:
     PointerEvent MakeEvent(const Pointer& p, Vec2 position, Vec2 delta, int64_t id, SceneObject* hit) const;
     SceneObject* TopmostAt(Vec2 position) const;
     double Now() const;
+    void Remember(Canvas& canvas) const;
 
     World* _world;
     std::deque<Pending> _pending;
     std::map<int64_t, Pointer> _pointers;
     // What the input system showed last frame, to turn its state into events.
-    bool _mouseWasDown = false;
     Vec2 _lastMouse;
+    mutable std::vector<Ref<Canvas>> _canvases;
+    mutable bool _canvasesSeeded = false;
     Ref<SceneObject> _selected;
 };
 

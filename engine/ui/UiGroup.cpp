@@ -13,7 +13,11 @@ UiGroup::Effect UiGroup::EffectOn(const SceneObject& object) {
     Effect effect;
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         bool stop = false;
-        for (UiGroup* g : o->GetAll<UiGroup>()) {
+        // UI objects keep their groups at hand; others are searched.
+        const LayoutRect* rect = o->Get<LayoutRect>();
+        std::vector<UiGroup*> found;
+        if (!rect) found = o->GetAll<UiGroup>();
+        for (UiGroup* g : rect ? rect->UiParts().groups : found) {
             if (!g->IsActiveAndEnabled()) continue;
             effect.alpha *= g->_alpha;
             effect.interactable = effect.interactable && g->interactable;
