@@ -28,7 +28,7 @@ public:
 
 private:
     void Create(const Screen& screen) {
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_RGBA32);
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, kTextureFormat);
         if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
         if (!_renderer) {
             std::string why = SDL_GetError();

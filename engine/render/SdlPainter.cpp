@@ -33,7 +33,7 @@ SDL_Texture* TextureCache::Upload(const Picture& picture, Entry& entry) {
         entry.texture = nullptr;
     }
     if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        entry.texture = SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
                                           picture.Width(), picture.Height());
         if (!entry.texture) {
             Log::Error("render: no texture for picture " + picture.Name() + " (" + std::to_string(picture.Width()) +
@@ -45,7 +45,11 @@ SDL_Texture* TextureCache::Upload(const Picture& picture, Entry& entry) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     SDL_SetTextureScaleMode(entry.texture, picture.Smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_UpdateTexture(entry.texture, nullptr, picture.Data(), picture.Width() * 4);
+    int pitch = picture.Width() * 4;
+    _converted.resize(picture.ByteSize());
+    SDL_ConvertPixels(picture.Width(), picture.Height(), SDL_PIXELFORMAT_RGBA32, picture.Data(), pitch, kTextureFormat,
+                      _converted.data(), pitch);
+    SDL_UpdateTexture(entry.texture, nullptr, _converted.data(), pitch);
     return entry.texture;
 }
 
@@ -74,9 +78,12 @@ void SdlPainter::Begin(Vec2 screenSize, Color background) {
 
 void SdlPainter::PaintRect(const RectF& rect, Color color) {
     SDL_Color c = ToSdlColor(color);
+    // Opaque fills need no blending; the software renderer then fills whole rows at once.
+    SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_FRect r{rect.x, ScreenSize().y - rect.YMax(), rect.width, rect.height};
     SDL_RenderFillRectF(_renderer, &r);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::PaintPicture(const Picture& picture, const RectF& dst, Color tint, const RectF& srcUv,

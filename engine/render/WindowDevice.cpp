@@ -90,7 +90,7 @@ private:
     void CreateFrame(const Screen& screen) {
         _width = screen.width;
         _height = screen.height;
-        _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _width, _height);
+        _frame = SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, _width, _height);
         if (!_frame) Fail("cannot make the frame texture");
         SDL_SetTextureScaleMode(_frame, SDL_ScaleModeLinear);
         _painter = std::make_unique<SdlPainter>(_renderer, screen.Size());

@@ -12,6 +12,10 @@
 
 namespace engine::detail {
 
+// Textures and targets are kept in the layout SDL's fastest blitters take; pictures are
+// converted when uploaded.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
 // Textures of one SDL renderer, made from pictures when first drawn and remade when the picture
 // changes; textures of pictures that have gone away are dropped by Sweep.
 class TextureCache {
@@ -37,6 +41,7 @@ private:
     SDL_Texture* Upload(const Picture& picture, Entry& entry);
     SDL_Renderer* _renderer;
     std::unordered_map<uint64_t, Entry> _entries;
+    std::vector<uint8_t> _converted;
 };
 
 // The painter over an SDL renderer's current target, which has the logical screen's size.

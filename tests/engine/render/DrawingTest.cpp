@@ -50,6 +50,8 @@ struct DrawingTest : testing::Test {
 TEST_F(DrawingTest, RedSpriteAtTheCentreUnderABlueOverlay) {
     AddSprite(Solid(100, 100, kRed), {0, 0, 0});
     stage.render.AddOverlay(0, [](Painter& p) { p.FillRect({0, 0, 100, 50}, Color(0, 0, 1)); });
+    // Half-transparent over the sprite's top-right corner: the red must show through.
+    stage.render.AddOverlay(1, [](Painter& p) { p.FillRect({300, 510, 100, 100}, Color(0, 0, 1, 0.5f)); });
     std::string path = testing::TempDir() + "render_centre_" + std::to_string(::getpid()) + ".png";
     stage.world.Frame(0.02f);
     ASSERT_TRUE(stage.render.Screenshot(path));
@@ -64,11 +66,16 @@ TEST_F(DrawingTest, RedSpriteAtTheCentreUnderABlueOverlay) {
         Rgba8 expected;
     };
     const Probe probes[] = {
-        {270, 480, kRed}, {222, 432, kRed}, {317, 527, kRed},      // the sprite spans 220..320, 430..530
+        {270, 480, kRed}, {222, 432, kRed}, {317, 432, kRed},      // the sprite spans 220..320, 430..530
         {217, 480, kBlack}, {270, 534, kBlack}, {500, 900, kBlack},  // just outside it, and far away
         {1, 1, kBlue}, {98, 48, kBlue}, {102, 20, kBlack}, {50, 53, kBlack},  // the overlay, bottom-left
     };
     for (const Probe& p : probes) EXPECT_EQ(AtScreen(*frame, p.x, p.y), p.expected) << p.x << "," << p.y;
+    Rgba8 mixed = AtScreen(*frame, 310, 520), overBlack = AtScreen(*frame, 390, 600);
+    EXPECT_NEAR(mixed.r, 127, 2);
+    EXPECT_NEAR(mixed.b, 128, 2);
+    EXPECT_EQ(overBlack.r, 0);
+    EXPECT_NEAR(overBlack.b, 128, 2);
 }
 
 TEST_F(DrawingTest, SortingOrderThenHeightDecideWhatLandsOnTop) {
