@@ -1,5 +1,6 @@
 #include "game/popups/PopupNotification.h"
 
+#include "game/data/DataStatic.h"
 #include "game/popups/PopupLabels.h"
 #include "game/popups/Translate.h"
 
@@ -20,9 +21,14 @@ PopupNotification& PopupNotification::SetRewardText(const std::string& text) {
     return *this;
 }
 
+// A picture that did not load was logged by the static data; the icon then keeps its picture.
 PopupNotification& PopupNotification::SetIcon(Enum::Icon icon) {
-    // INTERIM until the static game data lands with its icons.
-    (void)icon;
+    DataStatic* data = DataStatic::GetInstance();
+    if (!Icon || !data) return *this;
+    auto found = data->IconSpriteData.find(icon);
+    if (found == data->IconSpriteData.end() || !found->second) return *this;
+    Icon->sprite = found->second->GetSprite();
+    Icon->color = engine::Color::White();  // the picture shows in its own colours
     return *this;
 }
 

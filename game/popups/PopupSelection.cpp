@@ -1,6 +1,7 @@
 #include "game/popups/PopupSelection.h"
 
-#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "game/data/DataStatic.h"
 #include "game/framework/HelperUtil.h"
 #include "game/popups/PopupLabels.h"
 #include "game/popups/Translate.h"
@@ -23,9 +24,13 @@ PopupSelection& PopupSelection::SetPhraseText(const std::string& key) {
     return SetQuestionText("Popup/" + key);
 }
 
+// A font that did not load was logged by the static data; the question then keeps its face.
 PopupSelection& PopupSelection::SetQuestionFont(Enum::Font font) {
-    // INTERIM until the static game data lands with its fonts.
-    (void)font;
+    DataStatic* data = DataStatic::GetInstance();
+    if (!QuestionText || !data) return *this;
+    auto found = data->FontData.find(font);
+    if (found == data->FontData.end() || !found->second) return *this;
+    if (std::shared_ptr<engine::Font> face = found->second->Font()) QuestionText->SetFont(std::move(face));
     return *this;
 }
 

@@ -5,6 +5,9 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
+#include "engine/render/Picture.h"
+#include "engine/ui/Font.h"
+#include "game/data/DataStatic.h"
 #include "game/framework/AddressableManager.h"
 #include "game/popups/PopupManager.h"
 #include "game/popups/PopupTemplates.h"
@@ -187,6 +190,30 @@ TEST_F(HandOutTest, SelectionDefaultsAndTheReversedButtonPlaces) {
     EXPECT_EQ(place(selection.ConfirmButton), right);
     EXPECT_EQ(selection.Background->Size(), (engine::Vec2{567, 490}));
     EXPECT_EQ(selection.QuestionText->BestFitMaxSize(), 35);
+}
+
+TEST_F(HandOutTest, TheQuestionFontAndTheNoticeIconComeFromTheStaticData) {
+    const std::string display = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+    DataStatic& data = world.CreateObject("DataStatic").Add<DataStatic>();
+    data.FontData[Enum::Font::SuperMario256] = std::make_shared<FontAsset>(display);
+    data.FontData[Enum::Font::Arial] = std::make_shared<FontAsset>(engine::Font::DefaultPath());
+    data.FontData[Enum::Font::Calibri] = nullptr;  // did not load
+    auto coin = std::make_shared<engine::Picture>(64, 64, engine::Rgba8{250, 200, 40, 255});
+    data.IconSpriteData[Enum::Icon::TromletCoin] = std::make_shared<PictureAsset>(coin);
+
+    PopupSelection& selection = popups.Selection();
+    EXPECT_EQ(selection.QuestionText->GetFont()->Path(), display);  // the default face of the question
+    selection.SetQuestionFont(Enum::Font::Arial);
+    EXPECT_EQ(selection.QuestionText->GetFont()->Path(), engine::Font::DefaultPath());
+    selection.SetQuestionFont(Enum::Font::Calibri);
+    EXPECT_EQ(selection.QuestionText->GetFont()->Path(), engine::Font::DefaultPath());
+    popups.Selection();
+    EXPECT_EQ(selection.QuestionText->GetFont()->Path(), display);
+
+    PopupNotification& notification = popups.Notification().SetIcon(Enum::Icon::TromletCoin);
+    EXPECT_TRUE(notification.Icon->sprite.Valid());
+    popups.Notification();
+    EXPECT_TRUE(notification.Icon->sprite.Valid()) << "the icon keeps its last picture";
 }
 
 TEST_F(HandOutTest, OnAPhoneReversingChangesNoMenuLinksAndNoDefaultSelection) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRect.h"
+#include "game/framework/Singleton.h"
 #include "game/popups/PopupBase.h"
 #include "game/popups/PopupLook.h"
 
@@ -32,6 +33,8 @@ struct PopupWorld : ::testing::Test {
     std::filesystem::path textDir;
 
     PopupWorld() {
+        // The last test's shutdown marked the process as quitting, which turns singleton lookups off.
+        Tromlet::Singleton<>::Quitting = false;
         Tromlet::PopupBase::PopupStack.clear();
         Tromlet::PopupBase::AlredyTriggerClose = false;
         canvas.Add<engine::Canvas>().SetScreenSize(engine::Vec2{1080, 1920});
