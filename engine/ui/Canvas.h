@@ -53,6 +53,8 @@ public:
 
 protected:
     void OnCreate() override;
+    // Also on the first frame, for a render system added after the canvas.
+    void OnFirstFrame() override { Register(); }
     void OnEnabled() override;
     void OnDisabled() override;
     void OnDestroyed() override;

@@ -29,7 +29,8 @@ public:
     const std::string& Text() const { return _text; }
     void SetText(std::string text);
 
-    // The face in use; the default face until one is set.
+    // The face in use; the default face until one is set. An empty font is ignored (the load
+    // that failed to make it has said why).
     const std::shared_ptr<Font>& GetFont() const;
     void SetFont(std::shared_ptr<Font> font);
     // Loads the face at path; a font that cannot be loaded is logged and the current one stays.

@@ -32,7 +32,10 @@ public:
     void UpdateVisuals();
 
 protected:
-    void OnFirstFrame() override { UpdateVisuals(); }
+    void OnFirstFrame() override {
+        Selectable::OnFirstFrame();
+        UpdateVisuals();
+    }
 
 private:
     float Fit(float value) const;

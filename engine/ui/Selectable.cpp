@@ -12,6 +12,11 @@ void Selectable::OnCreate() {
     if (!targetGraphic) targetGraphic = Owner().Get<Graphic>();
 }
 
+void Selectable::OnFirstFrame() {
+    if (!targetGraphic) targetGraphic = Owner().Get<Graphic>();
+    RefreshTint();
+}
+
 void Selectable::SetInteractable(bool interactable) {
     _interactable = interactable;
     if (!interactable) _pressed = false;

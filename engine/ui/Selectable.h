@@ -22,6 +22,8 @@ enum class SelectableTransition { None, ColorTint };
 // tinting its target graphic to show which.
 class Selectable : public Component, public PointerDownHandler, public PointerUpHandler {
 public:
+    // Unless set, the graphic on the control's own object (looked for again on the first frame,
+    // for a graphic added after the control).
     Ref<Graphic> targetGraphic;
     SelectableTransition transition = SelectableTransition::ColorTint;
     ColorTint colors;
@@ -44,6 +46,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnFirstFrame() override;
     void OnDisabled() override;
     // Groups above may have changed during the frame.
     void OnAfterFrame() override { RefreshTint(); }
