@@ -59,6 +59,9 @@ JsonValue ParseJson(std::string_view text) {
         return JsonValue::parse(text.begin(), text.end());
     } catch (const JsonValue::parse_error& e) {
         throw JsonError("invalid JSON at byte " + std::to_string(e.byte) + ": " + Reason(e.what()));
+    } catch (const JsonValue::out_of_range&) {
+        // A number too large for a double ("1e999"); nlohmann's message would quote it.
+        throw JsonError("invalid JSON: a number is out of range");
     }
 }
 

@@ -75,6 +75,7 @@ TEST(UserDataTest, ReadingMatchesMembersByNameAndLeavesMissingOnesEmpty) {
     EXPECT_FALSE(user.HasDoneTutorial());
     EXPECT_THROW(engine::RecordFromText<UserData>(R"({"TotalDollar":"lots"})"), engine::JsonError);
     EXPECT_THROW(engine::RecordFromText<UserData>(R"({"TotalDollar":3000000000})"), engine::JsonError);
+    EXPECT_THROW(engine::RecordFromText<UserData>(R"({"TotalDollar":1e999})"), engine::JsonError);
 }
 
 TEST(DeviceDataTest, DefaultsAreWrittenAsTheSaveFormatShowsThem) {
