@@ -39,12 +39,16 @@ std::string Const::Endpoint(const std::string& host, const std::string& path) {
     return url + path;
 }
 
-void Const::LoadSettings(const engine::Settings& settings) {
+void Const::LoadGameSecret(const engine::Settings& settings) {
     std::string secret = settings.GetString("gameSecret");
     if (secret.empty()) {
         throw engine::SettingsError("The setting gameSecret is missing or empty; saves cannot be read or written");
     }
     GAME_SECRET = std::move(secret);
+}
+
+void Const::LoadSettings(const engine::Settings& settings) {
+    LoadGameSecret(settings);
     URL_REQUEST = Endpoint(settings.GetString("server.gameHost"), GAME_REQUEST_PATH);
     URL_GET_CONTENT = Endpoint(settings.GetString("server.contentHost"), CONTENT_REQUEST_PATH);
     AUTH_USERNAME = settings.GetString("server.gameUsername");

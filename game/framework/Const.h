@@ -49,6 +49,8 @@ public:
     // Fills the deployment values and GPGSIds. A missing or empty game secret throws
     // engine::SettingsError: without it no save could be read or written. Values are never logged.
     static void LoadSettings(const engine::Settings& settings);
+    // The save pass phrase alone, for tools that only read and write saves.
+    static void LoadGameSecret(const engine::Settings& settings);
 
     // "https://" + host + "/" + path; a host that names its own scheme keeps it; empty for no host.
     static std::string Endpoint(const std::string& host, const std::string& path);
