@@ -1,9 +1,12 @@
 #include "app/EngineSystems.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/Runner.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/LiveInputSource.h"
@@ -37,6 +40,9 @@ void AddEngineSystems(RunContext& context) {
     renderOptions.height = options.ScreenHeight();
     auto& render = world.AddSystem<engine::RenderSystem>(renderOptions);
     world.AddSystem<engine::EventSystem>(&world);
+    // Headless runs are silent but still record what was asked of the speakers.
+    world.AddSystem<engine::AudioSystem>(world, options.headless ? std::make_unique<engine::SilentBackend>()
+                                                                 : engine::AudioSystem::OpenSpeakers());
 
     if (engine::LiveInputSource* live = context.live) {
         live->SetWindowToScreen([&render](engine::Vec2 windowPoint) {
