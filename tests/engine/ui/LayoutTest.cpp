@@ -2,8 +2,14 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "UiStage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiDescribe.h"
+#include "engine/ui/UiGroup.h"
 
 namespace {
 
@@ -202,7 +208,7 @@ TEST(LayoutReparent, AcrossCanvasesAndOutOfThemThePlacementHolds) {
     ExpectVec(RectOf(item).AnchoredPosition(), {120, -340});
 }
 
-TEST(ScreenCenter, ActiveRectanglesHaveACentreOthersNone) {
+TEST(HarnessSupport, ActiveRectanglesHaveACentreOthersNone) {
     UiStage stage;
     auto& button = stage.Box("Button", nullptr, {100, 200}, {200, 100});
     auto centre = engine::ScreenCenterOf(button);
@@ -212,6 +218,44 @@ TEST(ScreenCenter, ActiveRectanglesHaveACentreOthersNone) {
     EXPECT_FALSE(engine::ScreenCenterOf(button).has_value());
     auto& bare = stage.world.CreateObject("NoRect");
     EXPECT_FALSE(engine::ScreenCenterOf(bare).has_value());
+}
+
+TEST(HarnessSupport, SceneDumpsShowTextVisibilityAndControlState) {
+    UiStage s;
+    auto& panel = s.Box("Panel", nullptr, {}, {600, 400}, false);
+    auto& group = panel.Add<engine::UiGroup>();
+    auto& title = s.Box("Title", &panel, {0, 100}, {500, 100}, false).Add<engine::Label>();
+    title.SetText("Popup/Ok");
+    auto& toggle = s.Box("Sound", &panel, {0, -100}, {100, 100}).Add<engine::Toggle>();
+    toggle.SetIsOn(true);
+    auto& plain = s.world.CreateObject("Plain").Add<engine::Button>();  // not on any canvas
+
+    auto describe = [](const engine::Component& c) {
+        nlohmann::ordered_json j = nlohmann::ordered_json::object();
+        EXPECT_TRUE(engine::DescribeUi(c, j)) << c.TypeName();
+        return j;
+    };
+    auto label = describe(title);
+    EXPECT_EQ(label["text"], "Popup/Ok");
+    EXPECT_EQ(label["visible"], true);
+    EXPECT_EQ(describe(toggle)["isOn"], true);
+    EXPECT_EQ(describe(toggle)["interactable"], true);
+    auto rect = describe(RectOf(panel));
+    EXPECT_EQ(rect["screenRect"], (nlohmann::ordered_json{120, 380, 300, 200}));
+
+    // A faded-out, locked group: its label is there but not visible, its controls not usable.
+    group.SetAlpha(0);
+    group.interactable = false;
+    EXPECT_EQ(describe(title)["visible"], false);
+    EXPECT_EQ(describe(toggle)["interactable"], false);
+    EXPECT_EQ(describe(plain)["interactable"], true);
+
+    // Components that are not UI are left alone.
+    class Other : public engine::Component {};
+    auto& other = s.world.CreateObject("Other").Add<Other>();
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    EXPECT_FALSE(engine::DescribeUi(other, j));
+    EXPECT_TRUE(j.empty());
 }
 
 }  // namespace
