@@ -1,10 +1,23 @@
 #include "game/widgets/TvScreen.h"
 
+#include "game/framework/GameScreen.h"
+
 namespace Tromlet {
 
-// INTERIM until the game screen lands: no screen yet, so never a TV.
-bool HasGameScreen() { return false; }
-bool IsGameScreenInitialized() { return false; }
-bool IsAndroidTvScreen() { return false; }
+namespace {
+GameScreen* CurrentGameScreen() { return dynamic_cast<GameScreen*>(ScreenBase::GetInstance()); }
+}  // namespace
+
+bool HasGameScreen() { return CurrentGameScreen() != nullptr; }
+
+bool IsGameScreenInitialized() {
+    GameScreen* screen = CurrentGameScreen();
+    return screen && screen->IsInitialize;
+}
+
+bool IsAndroidTvScreen() {
+    GameScreen* screen = CurrentGameScreen();
+    return screen && screen->IsAndroidTv;
+}
 
 }  // namespace Tromlet

@@ -232,6 +232,48 @@ TEST_F(HandOutTest, OnAPhoneReversingChangesNoMenuLinksAndNoDefaultSelection) {
     EXPECT_EQ(selection.DefaultSelector->Default.Get(), &confirm);
 }
 
+TEST_F(HandOutTest, OnATvReversingRelinksTheButtonsAndTheRightOneIsPreselected) {
+    UseGameScreen(true);
+    PopupSelection& selection = popups.Selection();
+    MenuSelector& confirm = *selection.Selectors[0];
+    MenuSelector& reject = *selection.Selectors[1];
+    using D = Enum::SelectDirection;
+    auto linkOf = [](MenuSelector& s, D d) {
+        for (auto& link : s.Link)
+            if (link.Direction == d) return link.Selector.Get();
+        return static_cast<MenuSelector*>(nullptr);
+    };
+
+    selection.SetReverse(true);
+    EXPECT_EQ(linkOf(confirm, D::Right), &reject);
+    EXPECT_EQ(linkOf(confirm, D::Left), nullptr);
+    EXPECT_EQ(linkOf(reject, D::Left), &confirm);
+    EXPECT_EQ(linkOf(reject, D::Right), nullptr);
+    EXPECT_EQ(selection.DefaultSelector->Default.Get(), &reject);
+    ASSERT_EQ(selection.DefaultSelector->Others.size(), 1u);
+    EXPECT_EQ(selection.DefaultSelector->Others[0].Get(), &confirm);
+
+    // The hand-out puts it back: confirm on the right, and selected when the popup opens.
+    int confirmed = 0;
+    popups.Selection().SetConfirmListener([&] { ++confirmed; }).Show();
+    EXPECT_EQ(linkOf(confirm, D::Left), &reject);
+    EXPECT_EQ(linkOf(confirm, D::Right), nullptr);
+    EXPECT_EQ(linkOf(reject, D::Right), &confirm);
+    EXPECT_EQ(linkOf(reject, D::Left), nullptr);
+    Settle();
+    EXPECT_TRUE(confirm.IsSelectActive());
+    EXPECT_FALSE(reject.IsSelectActive());
+
+    // The remote: left to the reject button, right back, confirm presses yes.
+    Press(engine::Key::Left);
+    EXPECT_TRUE(reject.IsSelectActive());
+    Press(engine::Key::Right);
+    EXPECT_TRUE(confirm.IsSelectActive());
+    Press(engine::Key::ControllerButton0);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(selection.IsPopupActive());
+}
+
 TEST_F(HandOutTest, TheConsentQuestionNamesTheGameAndTheAnswerGoesToTheStoredCallback) {
     PopupConsent& consent = popups.Consent();
     EXPECT_EQ(Text(consent.QuestionText), "May Kickvane collect usage data? Kickvane never sells it.");

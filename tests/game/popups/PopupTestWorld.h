@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRect.h"
+#include "game/framework/GameScreen.h"
 #include "game/framework/Singleton.h"
 #include "game/popups/PopupBase.h"
 #include "game/popups/PopupLook.h"
@@ -58,6 +59,18 @@ struct PopupWorld : ::testing::Test {
         ASSERT_TRUE(localization.SetLanguage("English"));
     }
 
+    // A started game screen with the given device fact; switched off so that it runs no login.
+    Tromlet::GameScreen& UseGameScreen(bool isTv) {
+        engine::SceneObject& object = world.CreateObject("GameScreen");
+        object.SetActive(false);
+        auto& screen = object.Add<Tromlet::GameScreen>();
+        screen.SetEnabled(false);
+        object.SetActive(true);
+        screen.IsAndroidTv = isTv;
+        screen.IsInitialize = true;
+        return screen;
+    }
+
     template <class T>
     T& Make(const std::string& address) {
         T* popup = world.Instantiate(address, &canvas).template Get<T>();
@@ -70,9 +83,10 @@ struct PopupWorld : ::testing::Test {
     }
     // Long enough for any open or close transition to end.
     void Settle() { Frames(int((Tromlet::PopupLook::OPEN_SECONDS + 0.1f) / kFrame) + 1); }
+    // Down for one frame, then up again, so the next press is a new one.
     void Press(engine::Key key) {
-        keys.PressKey(world.GetTime().UnscaledTime(), key);
-        Frames(1);
+        keys.PressKey(world.GetTime().UnscaledTime(), key, kFrame * 0.5);
+        Frames(3);
     }
     void PressBack() { Press(engine::Key::Escape); }
     // A tap on the middle of the button, as a player's finger would land.
