@@ -1,11 +1,16 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeName.h"
+#include "game/data/DataSelf.h"
 #include "game/data/DeviceData.h"
 #include "game/data/LocalSave.h"
+#include "game/data/UserData.h"
 
 namespace Tromlet {
 
@@ -34,6 +39,9 @@ public:
     bool SaveTable(const T& record, bool isSave) {
         return SaveTable(&record, isSave);
     }
+    // Stores the live record of type T: DataSelf's property named by the key, User or Device.
+    template <class T>
+    bool SaveTable(bool isSave);
 
     // For a stored player record without a device record: the default device record, stored and
     // written at once.
@@ -48,6 +56,8 @@ protected:
 private:
     // Owned by the world.
     LocalSave* _localSave = nullptr;
+    // The player data owner, taken on the first save of a live record.
+    engine::Ref<DataSelf> _dataSelf;
 };
 
 template <class T>
@@ -56,6 +66,23 @@ std::string PlayerPrefManager::GetKey() {
     name.erase(0, name.rfind('.') + 1);
     for (size_t at = name.find("Data"); at != std::string::npos; at = name.find("Data", at)) name.erase(at, 4);
     return name;
+}
+
+template <class T>
+bool PlayerPrefManager::SaveTable(bool isSave) {
+    static_assert(std::is_same_v<T, UserData> || std::is_same_v<T, DeviceData>, "DataSelf holds no such record");
+    if (!_dataSelf) _dataSelf = DataSelf::GetInstance();
+    if (!_dataSelf) {
+        engine::Log::Warning("The " + GetKey<T>() + " record was not saved: the player data is no longer there");
+        return false;
+    }
+    const std::optional<T>* live = nullptr;
+    if constexpr (std::is_same_v<T, UserData>) {
+        live = &_dataSelf->User;
+    } else {
+        live = &_dataSelf->Device;
+    }
+    return SaveTable(*live ? &**live : nullptr, isSave);
 }
 
 }  // namespace Tromlet

@@ -9,11 +9,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/PrefStore.h"
+#include "game/data/DataSelf.h"
 #include "game/data/DeviceData.h"
 #include "game/data/Encryption.h"
 #include "game/data/LocalSave.h"
 #include "game/data/PlayerPrefManager.h"
 #include "game/data/UserData.h"
+#include "game/framework/Manager.h"
+#include "game/framework/Singleton.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ protected:
     }
     void TearDown() override {
         world.reset();
+        // A world that shuts down with singletons in it marks the application as quitting.
+        Tromlet::Singleton<>::Quitting = false;
         DataTestDir::TearDown();
     }
 
@@ -112,6 +117,22 @@ TEST_F(PlayerPrefManagerTest, MissingMembersReadBackEmptyAndAnAbsentRecordReadsA
     prefs->SaveTable<UserData>(nullptr, false);
     EXPECT_EQ(Encryption::Decrypt(Store().GetString("User")), "null");
     EXPECT_EQ(prefs->LoadTable<UserData>(), std::nullopt);
+}
+
+TEST_F(PlayerPrefManagerTest, LiveRecordsAreTakenFromThePlayerDataOwner) {
+    Tromlet::DataSelf* self = Tromlet::DataSelf::GetInstance();
+    ASSERT_NE(self, nullptr);
+    PlayerPrefManager& hubPrefs = *Tromlet::Manager::GetInstance()->PlayerPref;
+    self->User = SomePlayer();
+    EXPECT_TRUE(hubPrefs.SaveTable<UserData>(true));
+    EXPECT_EQ(engine::RecordFromText<UserData>(Encryption::Decrypt(StoreOnDisk().GetString("User"))), SomePlayer());
+
+    // No live device record yet: it is stored as none and reads back as none.
+    EXPECT_TRUE(hubPrefs.SaveTable<DeviceData>(false));
+    EXPECT_EQ(Encryption::Decrypt(Store().GetString("Device")), "null");
+    self->Device.emplace().SetDefault();
+    hubPrefs.SaveTable<DeviceData>(false);
+    EXPECT_EQ(hubPrefs.LoadTable<DeviceData>(), self->Device);
 }
 
 TEST_F(PlayerPrefManagerTest, DefaultDeviceRecordIsStoredAndWrittenAtOnce) {
