@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
@@ -9,6 +10,7 @@
 #include "game/widgets/Flicker.h"
 #include "game/widgets/ForwardInfinite.h"
 #include "game/widgets/OnFinishAnimation.h"
+#include "game/widgets/RectRollPlayer.h"
 #include "game/widgets/RotateInfinite.h"
 #include "game/widgets/TransformMover.h"
 #include "game/widgets/TransitionAnimation.h"
@@ -295,6 +297,30 @@ TEST_F(MotionFixture, ForwardInfiniteMovesInPhysicsStepsCappedAtOneUnitAStep) {
     waiting.StopMove();
     Frames(5);
     ExpectNear(waitingObject.GetTransform().Position(), {0, 0, 0.5f}, 1e-3f);
+}
+
+TEST_F(MotionFixture, RectRollPlayerFiresTheTriggerOfEachCall) {
+    auto& animator = root.Add<engine::Animator>();
+    const char* triggers[] = {"SetActive", "SetDeactive", "EnterFromLeft", "EnterFromRight", "ExitToLeft", "ExitToRight"};
+    for (const char* t : triggers) animator.AddTrigger(t);
+    auto& roll = root.Add<RectRollPlayer>();
+    roll.Animator = &animator;
+    roll.SetActive(true);
+    roll.SetActive(false);
+    roll.PlayEnter(true);
+    roll.PlayEnter(false);
+    roll.PlayExit(true);
+    roll.PlayExit(false);
+    for (const char* t : triggers) EXPECT_TRUE(animator.IsTriggerSet(t)) << t;
+
+    // Each call sets its own trigger only.
+    auto& other = world.CreateObject("Other").Add<engine::Animator>();
+    for (const char* t : triggers) other.AddTrigger(t);
+    roll.Animator = &other;
+    roll.PlayExit(true);
+    EXPECT_TRUE(other.IsTriggerSet("ExitToLeft"));
+    EXPECT_FALSE(other.IsTriggerSet("ExitToRight"));
+    EXPECT_FALSE(other.IsTriggerSet("SetActive"));
 }
 
 TEST_F(MotionFixture, OnFinishAnimationPassesTheTextToEveryListener) {
