@@ -65,7 +65,8 @@ float CheckedDamping(const RigidBody& rb, float value, const char* name) {
 void ApplyBodySettings(BodyRecord& r, const btVector3& gravity, float step) {
     const RigidBody& rb = *r.component;
     BodySettings want{CheckedMass(r), rb.linearDamping, rb.angularDamping, rb.useGravity, rb.isKinematic,
-                      rb.freezePosition, rb.freezeRotation, FromBt(gravity), step};
+                      rb.freezePosition, rb.freezeRotation, std::max(0.0f, rb.continuousRadius), FromBt(gravity),
+                      step};
     if (r.settingsValid && want == r.applied) return;
     btRigidBody& body = *r.body;
     body.setLinearFactor(Factor(want.freezePosition));
@@ -88,6 +89,9 @@ void ApplyBodySettings(BodyRecord& r, const btVector3& gravity, float step) {
     }
     body.setDamping(ToBulletDamping(CheckedDamping(rb, want.linearDamping, "linearDamping"), step),
                     ToBulletDamping(CheckedDamping(rb, want.angularDamping, "angularDamping"), step));
+    // Bullet sweeps once the body moves further than the threshold in one step.
+    body.setCcdMotionThreshold(want.continuousRadius > 0 ? want.continuousRadius * 0.5f : 0.0f);
+    body.setCcdSweptSphereRadius(want.continuousRadius);
     r.applied = want;
     r.settingsValid = true;
 }

@@ -33,6 +33,9 @@ public:
     bool isKinematic = false;
     FreezeAxes freezePosition;
     FreezeAxes freezeRotation;
+    // Radius of the sphere swept along the body's path each step, so a fast body (a shot ball)
+    // cannot pass through a thin collider between two steps; 0 turns the sweep off.
+    float continuousRadius = 0.0f;
 
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);

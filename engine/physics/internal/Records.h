@@ -68,6 +68,7 @@ struct BodySettings {
     float linearDamping = 0, angularDamping = 0;
     bool useGravity = true, isKinematic = false;
     FreezeAxes freezePosition, freezeRotation;
+    float continuousRadius = 0;
     Vec3 gravity;
     float step = 0;
     bool operator==(const BodySettings&) const = default;

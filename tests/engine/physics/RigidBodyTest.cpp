@@ -213,3 +213,23 @@ TEST(RigidBody, BadSettingsAreReportedAndTheLastGoodOnesKept) {
 }
 
 }  // namespace
+
+// A shot at 40 units per second covers 0.8 units a step: far more than a 0.1-thick bar.
+TEST(RigidBody, AContinuousSweepStopsAFastBallPassingThroughAThinBar) {
+    using namespace physics_test;
+    for (float sweep : {0.0f, 0.2f}) {
+        engine::World world;
+        StaticBox(world, "Bar", {0, 0, 2}, {4, 4, 0.1f});
+        engine::SceneObject& ball = Ball(world, "Ball", {0, 0, 0}, 0.2f);
+        auto& body = *ball.Get<engine::RigidBody>();
+        body.useGravity = false;
+        body.continuousRadius = sweep;
+        body.SetVelocity({0, 0, 40});
+        RunFrames(world, 30);
+        float z = ball.GetTransform().Position().z;
+        if (sweep == 0)
+            EXPECT_GT(z, 2.0f) << "without the sweep the ball tunnels through the bar";
+        else
+            EXPECT_LT(z, 2.0f) << "with the sweep the bar stops it";
+    }
+}
