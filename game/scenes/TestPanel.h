@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace Tromlet {
+
+// The developer test panel of the game scene: one button per popup kind, each opening it with
+// sample content. It goes away once login has finished.
+class TestPanel : public engine::Component {
+public:
+    void ShowInfo();
+    void ShowSelection();
+    void ShowNotification();
+    void ShowConflict();
+    void ShowConsent();
+
+protected:
+    void OnFrame() override;
+
+private:
+    static void Report(const std::string& what);
+};
+
+// Builds the panel (named "UnitTest") as the last child of parent, which should lie in a screen
+// canvas, and returns it; the game screen's UnitTest field should point at it.
+engine::SceneObject& BuildTestPanel(engine::SceneObject& parent);
+
+}  // namespace Tromlet

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutRect.h"
+#include "game/framework/GameScreen.h"
+#include "game/framework/Manager.h"
+#include "game/framework/Singleton.h"
+#include "game/popups/PopupManager.h"
+#include "game/popups/PopupTemplates.h"
+#include "game/scenes/TestPanel.h"
+
+namespace {
+
+using namespace Tromlet;
+
+// The hub with its popups, and the panel on a screen canvas, tapped as a developer would.
+struct TestPanelTest : ::testing::Test {
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    engine::World world;
+    engine::Input& input = world.AddSystem<engine::Input>();
+    engine::ScriptedInputSource& keys = static_cast<engine::ScriptedInputSource&>(
+        input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
+    engine::EventSystem& events = world.AddSystem<engine::EventSystem>(&world);
+    engine::AssetLoader& loader = world.AddSystem<engine::AssetLoader>(world);
+    engine::SceneObject* panel = nullptr;
+
+    void SetUp() override {
+        Singleton<>::Quitting = false;
+        PopupBase::PopupStack.clear();
+        PopupBase::AlredyTriggerClose = false;
+        ASSERT_TRUE(loader.LoadCatalogue());
+        RegisterPopupTemplates(world);
+        Manager* hub = Manager::GetInstance();
+        engine::Task<void> load = hub->Popup->LoadAssetAsync(*hub->Addressable);
+        for (int i = 0; i < 10 && !load.IsDone(); ++i) world.Frame(kFrame);
+        ASSERT_TRUE(load.IsDone());
+        hub->Popup->Canvas()->Get<engine::Canvas>()->SetScreenSize(engine::Vec2{1080, 1920});
+
+        engine::SceneObject& screen = world.CreateObject("Canvas");
+        screen.Add<engine::Canvas>().SetScreenSize(engine::Vec2{1080, 1920});
+        panel = &BuildTestPanel(screen);
+        world.Frame(kFrame);
+    }
+    void TearDown() override {
+        world.Shutdown();
+        PopupBase::PopupStack.clear();
+        PopupBase::AlredyTriggerClose = false;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) world.Frame(kFrame);
+    }
+    void Tap(const std::string& path) {
+        engine::SceneObject* button = panel->Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        engine::Vec2 at = button->Get<engine::LayoutRect>()->ScreenRect().Center();
+        events.InjectPointer(at, true);
+        events.InjectPointer(at, false);
+        Frames(30);
+    }
+    void PressBack() {
+        keys.PressKey(world.GetTime().UnscaledTime(), engine::Key::Escape, kFrame * 0.5);
+        Frames(30);
+    }
+};
+
+TEST_F(TestPanelTest, EachButtonOpensItsPopupAndTheBackKeyClosesThoseThatAllowIt) {
+    PopupManager& popups = *Manager::GetInstance()->Popup;
+    struct Case {
+        const char* button;
+        PopupBase* popup;
+        bool backKeyCloses;
+    };
+    const Case cases[] = {{"Info", &popups.Info(), true},
+                          {"Selection", &popups.Selection(), true},
+                          {"Notification", &popups.Notification(), true},
+                          {"Conflict", &popups.Conflict(), false},
+                          {"Consent", &popups.Consent(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Tap(c.button);
+        ASSERT_EQ(PopupBase::PopupStack.size(), 1u);
+        EXPECT_EQ(PopupBase::PopupStack.back().Get(), c.popup);
+        PressBack();
+        EXPECT_EQ(c.popup->IsPopupActive(), !c.backKeyCloses);
+        if (c.popup->IsPopupActive()) {
+            c.popup->DeactivatePopup();
+            Frames(30);
+        }
+        EXPECT_TRUE(PopupBase::PopupStack.empty());
+    }
+}
+
+TEST_F(TestPanelTest, TheSampleSelectionAsksToLeaveWithTheButtonsReversed) {
+    PopupSelection& selection = *world.FindFirst<PopupSelection>(true);
+    Tap("Selection");
+    engine::Vec2 confirm = selection.ConfirmButton->Get<engine::LayoutRect>()->AnchoredPosition();
+    EXPECT_EQ(confirm, selection.Positions[0]->AnchoredPosition());
+    EXPECT_EQ(selection.QuestionText->BestFitMaxSize(), 30);
+    engine::LogCapture log;
+    selection.RejectButton->Press();
+    EXPECT_TRUE(log.Contains("[TestPanel] selection rejected"));
+}
+
+TEST_F(TestPanelTest, ThePanelGoesAwayOnceLoginHasFinished) {
+    engine::SceneObject& object = world.CreateObject("GameScreen");
+    object.SetActive(false);
+    auto& screen = object.Add<GameScreen>();
+    screen.SetEnabled(false);
+    object.SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(panel->ActiveSelf());
+    screen.IsInitialize = true;
+    Frames(1);
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+}  // namespace
