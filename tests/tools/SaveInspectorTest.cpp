@@ -84,7 +84,8 @@ TEST_F(SaveInspectorTest, ShowPrintsTheStoredRecordsDecrypted) {
     EXPECT_NE(out.find("Device: {"), std::string::npos) << out;
     EXPECT_NE(out.find("\"Language\": 10"), std::string::npos) << out;
 
-    SaveGame(new UserData(Player()), nullptr);
+    const UserData user = Player();
+    SaveGame(&user, nullptr);
     ASSERT_EQ(Run({"show", "User"}), 0) << err;
     EXPECT_NE(out.find("\"TotalDollar\": 300"), std::string::npos) << out;
     EXPECT_EQ(out.find("Device:"), std::string::npos);
@@ -172,7 +173,8 @@ TEST_F(SaveInspectorTest, ImportRefusesFilesThatDoNotMatchTheRecordAndKeepsTheSt
 }
 
 TEST_F(SaveInspectorTest, GetAndSetWorkOnTheStoredTextAsItIs) {
-    SaveGame(new UserData(Player()), nullptr);
+    const UserData user = Player();
+    SaveGame(&user, nullptr);
     ASSERT_EQ(Run({"get", "User"}), 0) << err;
     EXPECT_EQ(out, StoredText("User") + "\n");
     const std::string copied = StoredText("User");
