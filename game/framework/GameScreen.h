@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
+#include "game/framework/ScreenBase.h"
+
+namespace Tromlet {
+
+// The screen controller of the game scene: runs the login sequence behind the full-screen
+// loading indicator, then starts the music and marks the screen initialised.
+class GameScreen : public ScreenBase {
+public:
+    // The developer test panel, hidden once login has finished.
+    engine::Ref<engine::SceneObject> UnitTest;
+    // Taken on the first frame; read by menu navigation.
+    bool IsAndroidTv = false;
+
+    // The end of start-up, run when the login sequence reports completion.
+    engine::Task<void> OnLoginFinished();
+
+protected:
+    engine::Task<void> StartAsync() override;
+
+private:
+    void ShowFrontLoading();
+};
+
+}  // namespace Tromlet

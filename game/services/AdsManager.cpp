@@ -1,0 +1,7 @@
+#include "game/services/AdsManager.h"
+
+namespace Tromlet {
+
+void AdsManager::Initialize() {}
+
+}  // namespace Tromlet
