@@ -60,7 +60,7 @@ bool Application::IsOpenableUrl(const std::string& url) {
 bool Application::OpenUrl(const std::string& url) {
     // The link itself stays out of the log: a mailto link holds an e-mail address, others may
     // carry tokens.
-    if (!IsOpenableUrl(url)) {
+    if (!IsOpenableUrl(url) && !IsOpenableLocalFile(url)) {
         Log::Warning("Refused to open " + DescribeRefusedUrl(url));
         return false;
     }
@@ -69,6 +69,26 @@ bool Application::OpenUrl(const std::string& url) {
         return false;
     }
     return true;
+}
+
+void Application::AllowLocalFolder(const std::string& absoluteFolder) {
+    std::string folder = absoluteFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.empty() || folder[0] != '/') return;
+    _localFolders.push_back(folder + "/");
+}
+
+bool Application::IsOpenableLocalFile(const std::string& url) const {
+    const std::string prefix = "file://";
+    if (url.compare(0, prefix.size(), prefix) != 0 || HasControlCharacter(url)) return false;
+    std::string path = url.substr(prefix.size());
+    if (path.empty() || path[0] != '/' || path.find("/../") != std::string::npos ||
+        path.find("/./") != std::string::npos || path.find('%') != std::string::npos)
+        return false;
+    return std::any_of(_localFolders.begin(), _localFolders.end(), [&](const std::string& folder) {
+        return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+               path.find('/', folder.size()) == std::string::npos;
+    });
 }
 
 void Application::Quit() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/UrlOpener.h"
@@ -30,6 +31,11 @@ public:
     void SetUrlOpener(UrlOpener opener) { _urlOpener = std::move(opener); }
     static bool IsOpenableUrl(const std::string& url);
 
+    // Pages the game writes itself (the personal data page) may be opened as file:// links, but
+    // only files inside a folder allowed here, named by an absolute path without "..".
+    void AllowLocalFolder(const std::string& absoluteFolder);
+    bool IsOpenableLocalFile(const std::string& url) const;
+
     // Marks the quit as requested for the frame loop and calls the quit handler, once.
     void Quit();
     bool QuitRequested() const { return _quitRequested; }
@@ -39,6 +45,7 @@ private:
     std::string _packageIdentifier;
     UrlOpener _urlOpener;
     std::function<void()> _quitHandler;
+    std::vector<std::string> _localFolders;
     bool _quitRequested = false;
 };
 

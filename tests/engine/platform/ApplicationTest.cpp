@@ -60,6 +60,28 @@ TEST(ApplicationOpenUrl, RefusesOtherSchemesAndMalformedLinksWithAWarning) {
     }
 }
 
+TEST(ApplicationOpenUrl, LocalPagesOpenOnlyFromAnAllowedFolder) {
+    RecordingApplication recording;
+    recording.app.AllowLocalFolder("/home/player/.local/share/kickvane/");
+    struct Case {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"file:///home/player/.local/share/kickvane/personal-data.html", true},
+        {"file:///home/player/.local/share/kickvane/../../.ssh/id_rsa", false},
+        {"file:///home/player/.local/share/kickvane/sub/page.html", false},
+        {"file:///home/player/.local/share/kickvane%2F..%2Fx", false},
+        {"file:///home/player/.local/share/kickvane-other/page.html", false},
+        {"file:///etc/passwd", false},
+        {"file://relative/page.html", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(recording.app.OpenUrl(c.url), c.opens);
+    }
+    EXPECT_EQ(recording.opened.size(), 1u);
+}
+
 TEST(ApplicationOpenUrl, AnOpenerThatFailsIsReported) {
     RecordingApplication recording;
     recording.opens = false;
