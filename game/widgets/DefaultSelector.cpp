@@ -11,8 +11,10 @@ void DefaultSelector::SetDefault(MenuSelector* defaultSelector, std::vector<engi
 
 void DefaultSelector::OnEnabled() { StartRoutine(SelectRoutine(), "DefaultSelector.Select"); }
 
-// The game screen finds out whether it runs on a TV while it starts, so wait for it.
+// The game screen finds out whether it runs on a TV while it starts, so wait for it. The first
+// look comes a frame late: a builder enables the component while adding it, before it sets Default.
 engine::Routine DefaultSelector::SelectRoutine() {
+    co_await engine::NextFrame();
     while (!HasGameScreen()) co_await engine::Seconds(LOOK_AGAIN_DELAY);
     while (!IsGameScreenInitialized()) co_await engine::Seconds(LOOK_AGAIN_DELAY);
     if (!IsAndroidTvScreen()) co_return;

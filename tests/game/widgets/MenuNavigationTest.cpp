@@ -233,6 +233,15 @@ TEST_F(MenuNavigationTest, TheDefaultIsSelectedOnceTheGameScreenHasStarted) {
     EXPECT_FALSE(second.IsSelectActive());
 }
 
+TEST_F(MenuNavigationTest, ADefaultSelectorBuiltOnAShownScreenSelectsItsDefault) {
+    MenuSelector& first = MakeSelector("First");
+    engine::SceneObject& menu = world.CreateObject("Menu");
+    auto& chooser = menu.Add<DefaultSelector>();  // enabled during the add, before Default is set
+    chooser.Default = &first;
+    Frames(2);
+    EXPECT_TRUE(first.IsSelectActive());
+}
+
 TEST_F(MenuNavigationTest, OffATvTheDefaultSelectorSelectsNothing) {
     screen->IsAndroidTv = false;
     MenuSelector& first = MakeSelector("First");
