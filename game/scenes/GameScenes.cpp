@@ -1,0 +1,59 @@
+#include "game/scenes/GameScenes.h"
+
+#include <exception>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Settings.h"
+#include "game/framework/AppServices.h"
+#include "game/framework/AssetKinds.h"
+#include "game/framework/Const.h"
+#include "game/framework/Enum.h"
+#include "game/popups/PopupTemplates.h"
+#include "game/scenes/GameTemplates.h"
+
+namespace Tromlet {
+namespace {
+
+void AddServices(engine::World& world, const engine::Settings& settings) {
+    if (!world.GetSystem<AppServices>()) world.AddSystem<AppServices>(settings);
+    try {
+        Const::LoadSettings(settings);
+    } catch (const std::exception& e) {
+        // The game still starts; saving the records will fail and say so.
+        engine::Log::Error(std::string("The settings are not usable: ") + e.what());
+    }
+}
+
+void AddAssetLoader(engine::World& world) {
+    engine::AssetLoader* loader = world.GetSystem<engine::AssetLoader>();
+    if (!loader) {
+        loader = &world.AddSystem<engine::AssetLoader>(world);
+        loader->LoadCatalogue();
+    }
+    RegisterAssetKinds(*loader);
+}
+
+}  // namespace
+
+void RegisterGame(engine::World& world, const engine::Settings& settings) {
+    AddServices(world, settings);
+    AddAssetLoader(world);
+    RegisterPopupTemplates(world);
+    RegisterGameTemplates(world);
+    world.RegisterScene(static_cast<int>(Enum::Scene::Splash), "Splash", BuildSplashScene);
+    world.RegisterScene(static_cast<int>(Enum::Scene::Game), "Game", BuildGameScene);
+}
+
+void RegisterGame(engine::World& world) {
+    engine::Settings settings;
+    try {
+        settings = engine::Settings::Load();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The settings file was not read: ") + e.what());
+    }
+    RegisterGame(world, settings);
+}
+
+}  // namespace Tromlet

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class World;
+}
+
+namespace Tromlet {
+
+// The picture at a catalogue address as a sprite, read at once: scene and template builders run
+// synchronously and their few pictures are small. A missing picture is logged and gives an empty
+// sprite, so the image shows as a plain rectangle of its colour.
+engine::Sprite ScenePicture(engine::World& world, const std::string& address);
+
+}  // namespace Tromlet
