@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Settings.h"
+#include "engine/text/Localization.h"
+#include "game/data/DataSelf.h"
+#include "game/data/DataStatic.h"
+#include "game/data/LocalSave.h"
+#include "game/framework/GameScreen.h"
+#include "game/framework/Manager.h"
+#include "game/framework/SceneData.h"
+#include "game/framework/SplashScreen.h"
+#include "game/popups/PopupManager.h"
+#include "game/scenes/GameScenes.h"
+#include "game/services/AudioManager.h"
+
+namespace {
+
+using Tromlet::Enum;
+
+// The game started as the app starts it, headless: silent audio, a fresh data directory, the
+// committed default settings and assets, 60 frames a second.
+class StartupScenarioTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60;
+
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "kv-start-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dataDir = pattern;
+        Tromlet::Singleton<>::Quitting = false;
+        world = std::make_unique<engine::World>();
+        silent = world->AddSystem<engine::AudioSystem>(*world, std::make_unique<engine::SilentBackend>())
+                     .BackendAs<engine::SilentBackend>();
+        world->AddSystem<Tromlet::LocalSave>(dataDir);
+        log = std::make_unique<engine::LogCapture>();
+        Tromlet::RegisterGame(*world, engine::Settings::LoadFile(std::filesystem::path(KV_ASSET_DIR) /
+                                                                 "settings.default.json"));
+    }
+    void TearDown() override {
+        if (release) release->store(true);
+        world.reset();
+        Tromlet::Singleton<>::Quitting = false;
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // One frame. The loads read on worker threads are let finish first, as a device keeps up with
+    // a few small files in a sixtieth of a second; only a held load is not waited for.
+    void Frame() {
+        if (!release || release->load()) world->Workers().WaitIdle();
+        world->Frame(kFrame);
+        if (release && world->GetTime().GameTime() >= releaseAt) release->store(true);
+    }
+    void RunTo(double seconds) {
+        while (world->GetTime().GameTime() + 1e-6 < seconds) Frame();
+    }
+
+    // Seconds of world time until the game scene is the active one.
+    double RunUntilGameScene(double limit = 20) {
+        world->LoadScene(0);
+        while (world->GetTime().GameTime() < limit) {
+            Frame();
+            if (world->ActiveScene().BuildIndex() == 1) return world->GetTime().GameTime();
+            auto* splash = world->FindFirst<Tromlet::SplashScreen>();
+            if (splash && splash->IsDone() && chainDoneAt < 0) chainDoneAt = world->GetTime().GameTime();
+        }
+        return -1;
+    }
+
+    // Holds the scene table's decoding (and with it the start-up chain) until released.
+    void SlowDownTheChainUntil(double seconds) {
+        release = std::make_shared<std::atomic<bool>>(false);
+        releaseAt = seconds;
+        auto gate = release;
+        world->GetSystem<engine::AssetLoader>()->RegisterDecoder(
+            Tromlet::SceneData::KindName, [gate](const std::string& path, std::vector<uint8_t> bytes) {
+                while (!gate->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return Tromlet::SceneData::Decode(path, std::move(bytes));
+            });
+    }
+
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> errors;
+        for (auto& line : log->Lines())
+            if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+        return errors;
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::World> world;
+    engine::SilentBackend* silent = nullptr;
+    std::unique_ptr<engine::LogCapture> log;
+    std::shared_ptr<std::atomic<bool>> release;
+    double releaseAt = 0;
+    double chainDoneAt = -1;
+};
+
+TEST_F(StartupScenarioTest, TheSplashFadesHoldsAndFadesOutIntoTheGameScene) {
+    world->LoadScene(0);
+    auto* splash = world->FindFirst<Tromlet::SplashScreen>();
+    ASSERT_NE(splash, nullptr);
+    auto alphas = [&] { return std::make_pair(splash->Background->Alpha(), splash->Logo->Alpha()); };
+
+    RunTo(0.5);
+    EXPECT_NEAR(alphas().first, 0.5f, 0.05f);
+    EXPECT_EQ(alphas().second, 0.0f);
+    EXPECT_FALSE(world->FindObject("Reporter")->ActiveSelf());
+    RunTo(1.8);
+    EXPECT_EQ(alphas().first, 1.0f);
+    EXPECT_NEAR(alphas().second, 0.5f, 0.05f);
+    RunTo(3.5);
+    EXPECT_EQ(alphas(), std::make_pair(1.0f, 1.0f));
+    EXPECT_TRUE(splash->IsDone());
+    RunTo(4.5);
+    EXPECT_NEAR(alphas().first, 0.5f, 0.05f);
+    EXPECT_NEAR(alphas().second, 0.5f, 0.05f);
+    EXPECT_EQ(world->ActiveScene().BuildIndex(), 0);
+}
+
+TEST_F(StartupScenarioTest, AQuickStartUpReachesTheGameSceneAfterFiveSecondsWithEverythingInPlace) {
+    double loadedAt = RunUntilGameScene();
+    // 1 s of background, 1.5 s of logo, 1.5 s held, 1 s of fade-out; the chain was done long before.
+    EXPECT_NEAR(loadedAt, 5.0, 0.1);
+    EXPECT_LT(chainDoneAt, 4.0);
+    for (int i = 0; i < 10; ++i) Frame();
+
+    Tromlet::Manager* hub = Tromlet::Manager::GetInstance();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->Owner().Components().size(), 11u);
+    ASSERT_TRUE(hub->FrontLoading);
+    EXPECT_FALSE(hub->FrontLoading->ActiveSelf());
+    EXPECT_NE(hub->Popup->Canvas(), nullptr);
+    for (Enum::Sound sound : Enum::Values<Enum::Sound>()) EXPECT_NE(hub->Audio->GetClip(sound), nullptr);
+
+    Tromlet::DataStatic* data = Tromlet::DataStatic::GetInstance();
+    ASSERT_NE(data->InitData, nullptr);
+    for (auto& [font, asset] : data->FontData) EXPECT_NE(asset, nullptr) << Enum::Name(font);
+    ASSERT_NE(data->IconSpriteData.at(Enum::Icon::TromletCoin), nullptr);
+    ASSERT_NE(data->itemShopData, nullptr);
+    EXPECT_EQ(data->itemShopData->dataArray.size(), 15u);
+
+    Tromlet::DataSelf* self = Tromlet::DataSelf::GetInstance();
+    ASSERT_TRUE(self->Localization);
+    EXPECT_EQ(self->Localization->Get("Popup/Ok"), "OK");
+
+    // The game screen has finished starting: the music loops and the indicator is down.
+    auto* screen = dynamic_cast<Tromlet::GameScreen*>(Tromlet::ScreenBase::GetInstance());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsInitialize);
+    EXPECT_FALSE(screen->UnitTest->ActiveSelf());
+    engine::AudioPlayer* music = hub->Audio->Player(Enum::AudioSource::BGM);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(music->Loop());
+    EXPECT_EQ(world->GetTime().TargetFrameRate(), 60);
+
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+}
+
+TEST_F(StartupScenarioTest, ASlowStartUpFadesOutAsSoonAsItFinishes) {
+    SlowDownTheChainUntil(8.0);
+    double loadedAt = RunUntilGameScene();
+    // The chain ends a few frames after the held table is let go; the one-second fade-out follows.
+    EXPECT_GT(chainDoneAt, 8.0);
+    EXPECT_LT(chainDoneAt, 8.5);
+    EXPECT_NEAR(loadedAt - chainDoneAt, 1.0, 0.05);
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+}
+
+}  // namespace
