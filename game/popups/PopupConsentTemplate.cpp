@@ -10,10 +10,10 @@ namespace Tromlet {
 // The answer is required: no close button for the back key.
 void BuildPopupConsent(engine::SceneObject& root) {
     auto& popup = root.Add<PopupConsent>();
-    PopupFrame frame = BuildPopupFrame(root, {620, 640});
+    PopupFrame frame = BuildPopupFrame(root, {620, 540});
     engine::SceneObject& panel = frame.panel->Owner();
     SetPhrase(AddTitle(frame), "PopupTitle/Consent");
-    popup.QuestionText = &AddBody(frame, "Question", 130, 100, 28);
+    popup.QuestionText = &AddBody(frame, "Question", 130, 100, 32);
     auto& disagree = AddButton(panel, "DisagreeButton", PopupLook::REJECT, POPUP_BUTTON_SIZE, {-POPUP_BUTTON_X, POPUP_BUTTON_Y});
     auto& agree = AddButton(panel, "AgreeButton", PopupLook::CONFIRM, POPUP_BUTTON_SIZE, {POPUP_BUTTON_X, POPUP_BUTTON_Y});
     SetPhrase(ButtonCaption(disagree), "Consent/Disagree");

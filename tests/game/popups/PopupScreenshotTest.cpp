@@ -7,10 +7,12 @@
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiImage.h"
+#include "game/data/DataStatic.h"
 #include "game/popups/PopupConflict.h"
 #include "game/popups/PopupConsent.h"
 #include "game/popups/PopupInfo.h"
 #include "game/popups/PopupNotification.h"
+#include "game/popups/PopupPhrase.h"
 #include "game/popups/PopupSelection.h"
 #include "game/popups/PopupTemplates.h"
 #include "tests/game/popups/PopupTestWorld.h"
@@ -34,17 +36,7 @@ struct PopupScreenshotTest : popup_test::PopupWorld {
         engine::SceneObject& pitch = world.CreateObject("Pitch", &screen);
         pitch.Add<engine::LayoutRect>().Stretch();
         pitch.Add<engine::UiImage>().color = kPitch;
-        UsePhrases(R"(
-            "PopupTitle/NoConnection": "No connection",
-            "Popup/NoConnection": "Check your internet connection and try again.",
-            "PopupTitle/ExitGame": "Leaving so soon?",
-            "Popup/ExitGame": "Do you want to quit the game?",
-            "Popup/Ok": "OK", "Popup/Yes": "Yes", "Popup/No": "No", "Popup/YouGet": "You get",
-            "PopupTitle/Conflict": "Which progress?", "Popup/Conflict": "This device and the server disagree. Keep one:",
-            "Popup/Local": "This device", "Popup/Server": "Server", "Popup/Choose": "Keep",
-            "PopupTitle/Consent": "Your data",
-            "Consent/AskConsent": "{name} collects anonymous play data to improve the game and show fitting ads. Do you agree?",
-            "Consent/Agree": "Agree", "Consent/Disagree": "No, thanks")");
+        UseGamePhrases();
         RegisterPopupTemplates(world);
     }
 
@@ -102,12 +94,19 @@ TEST_F(PopupScreenshotTest, SelectionReversed) {
 }
 
 TEST_F(PopupScreenshotTest, Notification) {
+    DataStatic& data = world.CreateObject("DataStatic").Add<DataStatic>();
+    auto coin = PictureAsset::ReadFile(std::string(KV_ASSET_DIR) + "/pictures/Icon_TromletCoin.png");
+    ASSERT_NE(coin, nullptr);
+    data.IconSpriteData[Enum::Icon::TromletCoin] = coin;
     auto& notification = Make<PopupNotification>("PopupNotification");
     notification.SetDefault();
-    notification.SetRewardText("+ $500").Show();
+    notification.SetRewardText("+ $500").SetIcon(Enum::Icon::TromletCoin).Show();
     auto frame = Shoot("Notification");
     ExpectDimmedPitchAndPanel(*frame, notification);
-    ExpectColour(At(*frame, LeftInside(notification.Icon->Owner())), PopupLook::PANEL_EDGE, "the icon");
+    engine::RectF icon = notification.Icon->Rect().ScreenRect();
+    engine::Rgba8 middle = At(*frame, icon.Center());
+    engine::Rgba8 panel = engine::Rgba8::From(PopupLook::PANEL);
+    EXPECT_FALSE(middle.r == panel.r && middle.g == panel.g && middle.b == panel.b) << "the coin shows";
 }
 
 TEST_F(PopupScreenshotTest, Conflict) {
@@ -128,6 +127,17 @@ TEST_F(PopupScreenshotTest, Consent) {
     ExpectDimmedPitchAndPanel(*frame, consent);
     ExpectColour(At(*frame, LeftInside(*consent.Owner().Find("Content/Window/Panel/AgreeButton"))), PopupLook::CONFIRM,
                  "the agree button");
+}
+
+TEST_F(PopupScreenshotTest, EveryCaptionOfThePopupsIsInTheEnglishTable) {
+    engine::Localization& english = *world.FindFirst<engine::Localization>(true);
+    for (const char* address : {"PopupInfo", "PopupSelection", "PopupNotification", "PopupConflict", "PopupConsent"}) {
+        engine::SceneObject& popup = world.Instantiate(address, &canvas);
+        for (PopupPhrase* phrase : popup.GetAllInChildren<PopupPhrase>(true))
+            EXPECT_TRUE(english.Has(phrase->Key)) << address << ": " << phrase->Key;
+    }
+    for (const char* key : {"Popup/Ok", "Popup/Yes", "Popup/No", "Popup/YouGet", "Consent/AskConsent"})
+        EXPECT_TRUE(english.Has(key)) << key;
 }
 
 TEST_F(PopupScreenshotTest, AClosedPopupLeavesThePitchAsItWas) {

@@ -71,6 +71,14 @@ struct PopupWorld : ::testing::Test {
         return screen;
     }
 
+    // The game's own phrase table.
+    engine::Localization& UseGamePhrases() {
+        auto& localization = world.CreateObject("Localization").Add<engine::Localization>();
+        localization.SetDirectory(std::string(KV_ASSET_DIR) + "/text");
+        EXPECT_TRUE(localization.SetLanguage("English"));
+        return localization;
+    }
+
     template <class T>
     T& Make(const std::string& address) {
         T* popup = world.Instantiate(address, &canvas).template Get<T>();
