@@ -12,16 +12,7 @@ constexpr const char* kWindowLibraries[] = {"libdbus-1.so", "libgbm.so", "_dri.s
 
 }  // namespace
 
-// Opening a window starts system libraries that keep a few allocations for the life of the
-// process; they are not ours to free, so the leak check looks past them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n"
-           "leak:libgbm.so\n"
-           "leak:_dri.so\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:libEGL_mesa.so\n"
-           "leak:libglapi.so\n";
-}
+// The leak-check suppressions themselves live in tests/support/LeakChecks.cpp.
 
 namespace rendertest {
 

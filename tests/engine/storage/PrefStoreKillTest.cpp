@@ -41,6 +41,14 @@ int KeyCount(long generation) { return 1 + static_cast<int>(generation % MaxKeys
     }
 }
 
+// The stored generation, or -1 before the first save.
+long StoredGeneration(const std::filesystem::path& path) {
+    engine::Log::SetConsole(false);
+    PrefStore store(path);
+    engine::Log::SetConsole(true);
+    return std::stol(store.GetString("gen", "-1"));
+}
+
 class PrefStoreKillTest : public StorageTestDir {};
 
 TEST_F(PrefStoreKillTest, KillAtAnyMomentLeavesAWholeSavedState) {
@@ -57,6 +65,9 @@ TEST_F(PrefStoreKillTest, KillAtAnyMomentLeavesAWholeSavedState) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) SaveForever(path);
+        // Let the child finish at least one save first, however busy the machine, so every kill
+        // lands among saves in progress; a slow machine only makes the rounds longer.
+        for (int wait = 0; wait < 20000 && StoredGeneration(path) <= lastGeneration; ++wait) ::usleep(250);
         ::usleep(static_cast<useconds_t>(delayMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -85,8 +96,8 @@ TEST_F(PrefStoreKillTest, KillAtAnyMomentLeavesAWholeSavedState) {
         }
         lastGeneration = generation;
     }
-    // The kills must have landed among real saves for the test to mean anything.
-    EXPECT_GT(lastGeneration, 40);
+    // Every round saw at least one new save before its kill.
+    EXPECT_GE(lastGeneration, 39);
     for (const auto& name : FileNames()) EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
 }
 
