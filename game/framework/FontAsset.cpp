@@ -1,5 +1,6 @@
 #include "game/framework/FontAsset.h"
 
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/assets/AssetFile.h"
@@ -22,15 +23,16 @@ std::string SystemFacePath(const std::vector<uint8_t>& descriptor) {
         throw std::runtime_error("a font descriptor needs a \"system\" path");
     }
     std::string face = tree["system"].get<std::string>();
-    std::vector<uint8_t> bytes;
-    std::string failure;
-    if (!engine::ReadFileBytes(face, bytes, failure)) {
+    // The first bytes tell a face; the whole file is read by the font library when it is used.
+    std::ifstream in(face, std::ios::binary);
+    std::vector<uint8_t> head(4);
+    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) {
         std::string package = tree.contains("package") && tree["package"].is_string()
                                   ? " (it comes with the package " + tree["package"].get<std::string>() + ")"
                                   : "";
-        throw std::runtime_error("the system font " + face + " cannot be read: " + failure + package);
+        throw std::runtime_error("the system font " + face + " cannot be read" + package);
     }
-    if (!LooksLikeFace(bytes)) throw std::runtime_error("the system font " + face + " is not a font file");
+    if (!LooksLikeFace(head)) throw std::runtime_error("the system font " + face + " is not a font file");
     return face;
 }
 
