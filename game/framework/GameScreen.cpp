@@ -1,8 +1,15 @@
 #include "game/framework/GameScreen.h"
 
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/framework/AppServices.h"
+
 #include "game/framework/HelperDevice.h"
 #include "game/framework/Manager.h"
 #include "game/net/LoginManager.h"
+#include "game/popups/PopupBase.h"
+#include "game/popups/PopupManager.h"
+#include "game/popups/PopupSelection.h"
 #include "game/services/AudioManager.h"
 #include "game/widgets/TweenScale.h"
 
@@ -33,6 +40,33 @@ engine::Task<void> GameScreen::OnLoginFinished() {
     if (engine::SceneObject* loading = Manager::GetInstance()->FrontLoading.Get()) loading->SetActive(false);
     engine::Task<void> start = ScreenBase::StartAsync();
     co_await start;
+}
+
+void GameScreen::OnFrame() {
+    auto* input = GetWorld().GetSystem<engine::Input>();
+    if (!input || !input->KeyDown(engine::Key::Escape)) return;
+    // An open popup, or one on its way in or out, takes the back key itself.
+    if (!PopupBase::PopupStack.empty() || PopupBase::AlredyTriggerClose) return;
+    // The shop, options, tutorial pages and the round take the back key first once the scene has them.
+    BackOnHomeScreen();
+}
+
+void GameScreen::BackOnHomeScreen() {
+    Manager* hub = Manager::GetInstance();
+    hub->Audio->PlayOneShot(Enum::Sound::CloseButton);
+    engine::World* world = &GetWorld();
+    hub->Popup->Selection()
+        .SetPhraseText("ExitGame")
+        .SetConfirmListener([world] {
+            if (AppServices* services = AppServices::Of(*world)) {
+                services->GetApplication().Quit();
+            } else {
+                world->Quit();
+            }
+        })
+        .SetQuestionSize(30)
+        .SetReverse(true)
+        .Show();
 }
 
 }  // namespace Tromlet

@@ -7,7 +7,8 @@
 namespace Tromlet {
 
 // The screen controller of the game scene: runs the login sequence behind the full-screen
-// loading indicator, then starts the music and marks the screen initialised.
+// loading indicator, then starts the music and marks the screen initialised. From the first frame
+// on it maps the back key: with no popup in the way it asks whether to leave the game.
 class GameScreen : public ScreenBase {
 public:
     // The developer test panel, hidden once login has finished.
@@ -20,9 +21,11 @@ public:
 
 protected:
     engine::Task<void> StartAsync() override;
+    void OnFrame() override;
 
 private:
     void ShowFrontLoading();
+    void BackOnHomeScreen();
 };
 
 }  // namespace Tromlet

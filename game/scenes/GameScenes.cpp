@@ -17,7 +17,10 @@ namespace Tromlet {
 namespace {
 
 void AddServices(engine::World& world, const engine::Settings& settings) {
-    if (!world.GetSystem<AppServices>()) world.AddSystem<AppServices>(settings);
+    if (!world.GetSystem<AppServices>()) {
+        // Quitting the application ends the frame loop.
+        world.AddSystem<AppServices>(settings).GetApplication().SetQuitHandler([&world] { world.Quit(); });
+    }
     try {
         Const::LoadSettings(settings);
     } catch (const std::exception& e) {

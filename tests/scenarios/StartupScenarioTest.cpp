@@ -14,6 +14,10 @@
 #include "engine/audio/SilentBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/platform/Settings.h"
 #include "engine/text/Localization.h"
 #include "game/data/DataSelf.h"
@@ -23,7 +27,9 @@
 #include "game/framework/Manager.h"
 #include "game/framework/SceneData.h"
 #include "game/framework/SplashScreen.h"
+#include "game/popups/PopupBase.h"
 #include "game/popups/PopupManager.h"
+#include "game/popups/PopupSelection.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/AudioManager.h"
 
@@ -43,6 +49,9 @@ protected:
         dataDir = pattern;
         Tromlet::Singleton<>::Quitting = false;
         world = std::make_unique<engine::World>();
+        auto keys = std::make_unique<engine::ScriptedInputSource>();
+        script = keys.get();
+        world->AddSystem<engine::Input>().AddSource(std::move(keys));
         silent = world->AddSystem<engine::AudioSystem>(*world, std::make_unique<engine::SilentBackend>())
                      .BackendAs<engine::SilentBackend>();
         world->AddSystem<Tromlet::LocalSave>(dataDir);
@@ -102,6 +111,7 @@ protected:
     std::filesystem::path dataDir;
     std::unique_ptr<engine::World> world;
     engine::SilentBackend* silent = nullptr;
+    engine::ScriptedInputSource* script = nullptr;
     std::unique_ptr<engine::LogCapture> log;
     std::shared_ptr<std::atomic<bool>> release;
     double releaseAt = 0;
@@ -176,6 +186,38 @@ TEST_F(StartupScenarioTest, ASlowStartUpFadesOutAsSoonAsItFinishes) {
     EXPECT_GT(chainDoneAt, 8.0);
     EXPECT_LT(chainDoneAt, 8.5);
     EXPECT_NEAR(loadedAt - chainDoneAt, 1.0, 0.05);
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+}
+
+TEST_F(StartupScenarioTest, BackOnTheHomeScreenAsksWhetherToLeaveAndYesQuits) {
+    ASSERT_GT(RunUntilGameScene(), 0);
+    RunTo(5.5);
+    double now = world->GetTime().UnscaledTime();
+    script->PressKey(now + 0.1, engine::Key::Escape);
+    RunTo(5.8);
+
+    int closeSounds = 0;
+    for (const auto& call : silent->Calls())
+        if (call.kind == engine::AudioCallKind::PlayOnce && call.clip == "CloseButton") ++closeSounds;
+    EXPECT_EQ(closeSounds, 1);
+    ASSERT_EQ(Tromlet::PopupBase::PopupStack.size(), 1u);
+    auto* question = world->FindFirst<Tromlet::PopupSelection>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(Tromlet::PopupBase::PopupStack[0].Get(), question);
+    EXPECT_EQ(question->QuestionText->Text(), "Do you want to quit the game?");
+    EXPECT_EQ(question->QuestionText->BestFitMaxSize(), 30);
+
+    // A second press belongs to the open popup, which closes without asking again.
+    script->PressKey(world->GetTime().UnscaledTime() + 0.1, engine::Key::Escape);
+    RunTo(6.5);
+    EXPECT_TRUE(Tromlet::PopupBase::PopupStack.empty());
+    EXPECT_FALSE(world->QuitRequested());
+
+    script->PressKey(world->GetTime().UnscaledTime() + 0.1, engine::Key::Escape);
+    RunTo(7.5);
+    ASSERT_EQ(Tromlet::PopupBase::PopupStack.size(), 1u);
+    question->ConfirmButton->Press();
+    EXPECT_TRUE(world->QuitRequested());
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
 }
 
