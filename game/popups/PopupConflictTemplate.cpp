@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/popups/PopupConflict.h"
 #include "engine/core/Scene.h"
+#include "game/popups/PopupConflict.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupLook.h"
 
@@ -14,12 +14,13 @@ namespace {
 // A column of the conflict popup: where the progress is kept, its dollars, and the button.
 engine::Button& AddConflictColumn(engine::SceneObject& panel, const char* name, const char* key, float x,
                                   engine::Ref<engine::Label>& coinText) {
-    auto& caption = AddLabel(panel, std::string(name) + "Caption", {0.5f, 0}, {0.5f, 0}, {x - 125, 250},
-                             {x + 125, 300}, 30, PopupLook::BODY);
+    auto& caption = AddLabel(panel, std::string(name) + "Caption", {0.5f, 0}, {0.5f, 0}, {x - 125, 250}, {x + 125, 300},
+                             30, PopupLook::BODY);
     SetPhrase(caption, key);
     coinText = &AddLabel(panel, std::string(name) + "Coin", {0.5f, 0}, {0.5f, 0}, {x - 125, 135}, {x + 125, 240}, 48,
                          PopupLook::TITLE);
-    auto& button = AddButton(panel, std::string("Button") + name, PopupLook::NEUTRAL, POPUP_BUTTON_SIZE, {x, POPUP_BUTTON_Y});
+    auto& button =
+        AddButton(panel, std::string("Button") + name, PopupLook::NEUTRAL, POPUP_BUTTON_SIZE, {x, POPUP_BUTTON_Y});
     SetPhrase(ButtonCaption(button), "Popup/Choose");
     return button;
 }

@@ -1,7 +1,7 @@
 #include "game/popups/PopupTemplates.h"
 
-#include "game/popups/PopupConsent.h"
 #include "engine/core/Scene.h"
+#include "game/popups/PopupConsent.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupLook.h"
 
@@ -14,8 +14,10 @@ void BuildPopupConsent(engine::SceneObject& root) {
     engine::SceneObject& panel = frame.panel->Owner();
     SetPhrase(AddTitle(frame), "PopupTitle/Consent");
     popup.QuestionText = &AddBody(frame, "Question", 130, 100, 32);
-    auto& disagree = AddButton(panel, "DisagreeButton", PopupLook::REJECT, POPUP_BUTTON_SIZE, {-POPUP_BUTTON_X, POPUP_BUTTON_Y});
-    auto& agree = AddButton(panel, "AgreeButton", PopupLook::CONFIRM, POPUP_BUTTON_SIZE, {POPUP_BUTTON_X, POPUP_BUTTON_Y});
+    auto& disagree =
+        AddButton(panel, "DisagreeButton", PopupLook::REJECT, POPUP_BUTTON_SIZE, {-POPUP_BUTTON_X, POPUP_BUTTON_Y});
+    auto& agree =
+        AddButton(panel, "AgreeButton", PopupLook::CONFIRM, POPUP_BUTTON_SIZE, {POPUP_BUTTON_X, POPUP_BUTTON_Y});
     SetPhrase(ButtonCaption(disagree), "Consent/Disagree");
     SetPhrase(ButtonCaption(agree), "Consent/Agree");
     popup.ButtonList = {&agree, &disagree};

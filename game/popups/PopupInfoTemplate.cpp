@@ -1,8 +1,8 @@
 #include "game/popups/PopupTemplates.h"
 
-#include "game/popups/PopupInfo.h"
 #include "engine/core/Scene.h"
 #include "game/popups/PopupFrame.h"
+#include "game/popups/PopupInfo.h"
 #include "game/popups/PopupLook.h"
 
 namespace Tromlet {
@@ -12,7 +12,8 @@ void BuildPopupInfo(engine::SceneObject& root) {
     PopupFrame frame = BuildPopupFrame(root, {560, 420});
     popup.TitleText = &AddTitle(frame);
     popup.InfoText = &AddBody(frame, "Info", 130, 100, 30);
-    auto& close = AddButton(frame.panel->Owner(), "CloseButton", PopupLook::NEUTRAL, POPUP_BUTTON_SIZE, {0, POPUP_BUTTON_Y});
+    auto& close =
+        AddButton(frame.panel->Owner(), "CloseButton", PopupLook::NEUTRAL, POPUP_BUTTON_SIZE, {0, POPUP_BUTTON_Y});
     popup.CloseButtonText = &ButtonCaption(close);
     popup.CloseButton = &close;
     popup.ButtonList = {&close};

@@ -1,10 +1,10 @@
 #include "game/popups/PopupTemplates.h"
 
-#include "engine/ui/UiImage.h"
-#include "game/popups/PopupNotification.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/UiImage.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupLook.h"
+#include "game/popups/PopupNotification.h"
 
 namespace Tromlet {
 

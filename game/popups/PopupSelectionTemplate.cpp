@@ -1,10 +1,10 @@
 #include "game/popups/PopupTemplates.h"
 
-#include "game/popups/PopupSelection.h"
-#include "game/widgets/MenuSelector.h"
 #include "engine/core/Scene.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupLook.h"
+#include "game/popups/PopupSelection.h"
+#include "game/widgets/MenuSelector.h"
 
 namespace Tromlet {
 
@@ -37,8 +37,10 @@ void BuildPopupSelection(engine::SceneObject& root) {
     popup.QuestionText = &AddBody(frame, "Question", 130, 100, PopupSelection::DEFAULT_QUESTION_SIZE);
     popup.Positions = {&AddSlot(panel, "LeftSlot", POPUP_BUTTON_SIZE, {-POPUP_BUTTON_X, POPUP_BUTTON_Y}),
                        &AddSlot(panel, "RightSlot", POPUP_BUTTON_SIZE, {POPUP_BUTTON_X, POPUP_BUTTON_Y})};
-    auto& reject = AddButton(panel, "RejectButton", PopupLook::REJECT, POPUP_BUTTON_SIZE, {-POPUP_BUTTON_X, POPUP_BUTTON_Y});
-    auto& confirm = AddButton(panel, "ConfirmButton", PopupLook::CONFIRM, POPUP_BUTTON_SIZE, {POPUP_BUTTON_X, POPUP_BUTTON_Y});
+    auto& reject =
+        AddButton(panel, "RejectButton", PopupLook::REJECT, POPUP_BUTTON_SIZE, {-POPUP_BUTTON_X, POPUP_BUTTON_Y});
+    auto& confirm =
+        AddButton(panel, "ConfirmButton", PopupLook::CONFIRM, POPUP_BUTTON_SIZE, {POPUP_BUTTON_X, POPUP_BUTTON_Y});
     popup.ConfirmButton = &confirm;
     popup.RejectButton = &reject;
     popup.ConfirmText = &ButtonCaption(confirm);

@@ -5,7 +5,7 @@ namespace Tromlet {
 namespace {
 // Blink counts add up 0.2 at a time in floats; this keeps 0.8 seconds from turning into 0.79999.
 constexpr float kTimeSlack = 1e-4f;
-}
+}  // namespace
 
 void Flicker::SetFlicker(float seconds, std::function<void()> callback) {
     StopFlicker();

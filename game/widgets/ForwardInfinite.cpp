@@ -9,9 +9,12 @@ namespace Tromlet {
 namespace {
 engine::Vec3 AxisOf(ForwardInfinite::Direction direction) {
     switch (direction) {
-        case ForwardInfinite::Direction::Right: return engine::Vec3::Right();
-        case ForwardInfinite::Direction::Up: return engine::Vec3::Up();
-        case ForwardInfinite::Direction::Forward: break;
+        case ForwardInfinite::Direction::Right:
+            return engine::Vec3::Right();
+        case ForwardInfinite::Direction::Up:
+            return engine::Vec3::Up();
+        case ForwardInfinite::Direction::Forward:
+            break;
     }
     return engine::Vec3::Forward();
 }

@@ -6,7 +6,8 @@
 namespace Tromlet::Helper {
 
 void SetSelectorBatch(const std::vector<engine::Ref<MenuSelector>>& selectors, int row) {
-    if (row < 1) throw std::invalid_argument("SetSelectorBatch needs at least 1 selector a row, not " + std::to_string(row));
+    if (row < 1)
+        throw std::invalid_argument("SetSelectorBatch needs at least 1 selector a row, not " + std::to_string(row));
     const int n = static_cast<int>(selectors.size());
     for (int i = 0; i < n; ++i) {
         MenuSelector* selector = selectors[i].Get();

@@ -29,8 +29,7 @@ void MenuSelector::SetLink(Enum::SelectDirection direction, MenuSelector* select
 MenuSelector::DirectionLink& MenuSelector::GetLink(Enum::SelectDirection direction) {
     for (auto& link : Link)
         if (link.Direction == direction) return link;
-    throw std::out_of_range("MenuSelector on " + Owner().Path() + " has no link entry for " +
-                            Enum::Name(direction));
+    throw std::out_of_range("MenuSelector on " + Owner().Path() + " has no link entry for " + Enum::Name(direction));
 }
 
 // A selector that was selected when hidden comes back enlarged.

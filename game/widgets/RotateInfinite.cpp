@@ -8,9 +8,12 @@ namespace Tromlet {
 namespace {
 engine::Vec3 AxisOf(RotateInfinite::Direction direction) {
     switch (direction) {
-        case RotateInfinite::Direction::X: break;
-        case RotateInfinite::Direction::Y: return engine::Vec3::Up();
-        case RotateInfinite::Direction::Z: return engine::Vec3::Forward();
+        case RotateInfinite::Direction::X:
+            break;
+        case RotateInfinite::Direction::Y:
+            return engine::Vec3::Up();
+        case RotateInfinite::Direction::Z:
+            return engine::Vec3::Forward();
     }
     return engine::Vec3::Right();
 }

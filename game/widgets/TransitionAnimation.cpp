@@ -21,10 +21,18 @@ void TransitionAnimation::RecordOrigin() {
 engine::Vec3 TransitionAnimation::TargetPosition() const {
     engine::Vec3 target = _origin;
     switch (Type) {
-        case Direction::Up: target.y += Distance; break;
-        case Direction::Down: target.y -= Distance; break;
-        case Direction::Right: target.x += Distance; break;
-        case Direction::Left: target.x -= Distance; break;
+        case Direction::Up:
+            target.y += Distance;
+            break;
+        case Direction::Down:
+            target.y -= Distance;
+            break;
+        case Direction::Right:
+            target.x += Distance;
+            break;
+        case Direction::Left:
+            target.x -= Distance;
+            break;
     }
     return target;
 }

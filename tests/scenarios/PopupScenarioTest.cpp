@@ -42,13 +42,14 @@ protected:
         PopupBase::AlredyTriggerClose = false;
         world = std::make_unique<engine::World>();
         auto& input = world->AddSystem<engine::Input>();
-        keys = &static_cast<engine::ScriptedInputSource&>(input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
+        keys = &static_cast<engine::ScriptedInputSource&>(
+            input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
         events = &world->AddSystem<engine::EventSystem>(world.get());
         world->AddSystem<engine::AudioSystem>(*world, std::make_unique<engine::SilentBackend>());
         world->AddSystem<Tromlet::LocalSave>(dataDir);
         log = std::make_unique<engine::LogCapture>();
-        Tromlet::RegisterGame(*world, engine::Settings::LoadFile(std::filesystem::path(KV_ASSET_DIR) /
-                                                                 "settings.default.json"));
+        Tromlet::RegisterGame(
+            *world, engine::Settings::LoadFile(std::filesystem::path(KV_ASSET_DIR) / "settings.default.json"));
         world->LoadScene(0);
         while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
         ASSERT_EQ(world->ActiveScene().BuildIndex(), 1);

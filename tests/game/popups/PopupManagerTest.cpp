@@ -105,11 +105,12 @@ TEST_P(PhraseTextTest, InfoAndSelectionTakeTheTitleAndBodyKeysOfThePhrase) {
     EXPECT_EQ(Text(selection.QuestionText), c.body);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PhraseTextTest,
-                         ::testing::Values(PhraseCase{"NoConnection", "No connection", "Check your network and try again."},
-                                           PhraseCase{"Ads/NoFill", "No video", "There is no video to watch right now."},
-                                           PhraseCase{"ExitGame", "Leaving?", "Do you want to quit the game?"},
-                                           PhraseCase{"NotInTheTable", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PhraseTextTest,
+    ::testing::Values(PhraseCase{"NoConnection", "No connection", "Check your network and try again."},
+                      PhraseCase{"Ads/NoFill", "No video", "There is no video to watch right now."},
+                      PhraseCase{"ExitGame", "Leaving?", "Do you want to quit the game?"},
+                      PhraseCase{"NotInTheTable", "", ""}));
 
 TEST_F(HandOutTest, AHandOutResetsTextsAndKeepsOnlyTheTemplateBoundActions) {
     int stale = 0;

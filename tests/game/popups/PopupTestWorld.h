@@ -27,8 +27,8 @@ struct PopupWorld : ::testing::Test {
 
     engine::World world;
     engine::Input& input = world.AddSystem<engine::Input>();
-    engine::ScriptedInputSource& keys = static_cast<engine::ScriptedInputSource&>(
-        input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
+    engine::ScriptedInputSource& keys =
+        static_cast<engine::ScriptedInputSource&>(input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
     engine::EventSystem& events = world.AddSystem<engine::EventSystem>(&world);
     engine::SceneObject& canvas = world.CreateObject("PopupCanvas");
     std::filesystem::path textDir;

@@ -28,8 +28,8 @@ struct TestPanelTest : ::testing::Test {
 
     engine::World world;
     engine::Input& input = world.AddSystem<engine::Input>();
-    engine::ScriptedInputSource& keys = static_cast<engine::ScriptedInputSource&>(
-        input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
+    engine::ScriptedInputSource& keys =
+        static_cast<engine::ScriptedInputSource&>(input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
     engine::EventSystem& events = world.AddSystem<engine::EventSystem>(&world);
     engine::AssetLoader& loader = world.AddSystem<engine::AssetLoader>(world);
     engine::SceneObject* panel = nullptr;

@@ -301,7 +301,8 @@ TEST_F(MotionFixture, ForwardInfiniteMovesInPhysicsStepsCappedAtOneUnitAStep) {
 
 TEST_F(MotionFixture, RectRollPlayerFiresTheTriggerOfEachCall) {
     auto& animator = root.Add<engine::Animator>();
-    const char* triggers[] = {"SetActive", "SetDeactive", "EnterFromLeft", "EnterFromRight", "ExitToLeft", "ExitToRight"};
+    const char* triggers[] = {"SetActive",      "SetDeactive", "EnterFromLeft",
+                              "EnterFromRight", "ExitToLeft",  "ExitToRight"};
     for (const char* t : triggers) animator.AddTrigger(t);
     auto& roll = root.Add<RectRollPlayer>();
     roll.Animator = &animator;

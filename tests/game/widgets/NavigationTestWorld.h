@@ -22,8 +22,8 @@ struct NavigationWorld : ::testing::Test {
 
     engine::World world;
     engine::Input& input = world.AddSystem<engine::Input>();
-    engine::ScriptedInputSource& keys = static_cast<engine::ScriptedInputSource&>(
-        input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
+    engine::ScriptedInputSource& keys =
+        static_cast<engine::ScriptedInputSource&>(input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
     Tromlet::GameScreen* screen = nullptr;
 
     NavigationWorld() {
