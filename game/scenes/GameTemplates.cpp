@@ -55,8 +55,8 @@ void BuildLoadingBack(engine::World& world, engine::SceneObject& root) {
     engine::UiImage& ball = SpinningBall(world, root, 72);
     engine::LayoutRect& rect = ball.Rect();
     rect.SetAnchors({1, 0}, {1, 0});
-    rect.SetPivot({1, 0});
-    rect.SetAnchoredPosition({-32, 32});
+    // Pivot at the ball's centre, so it turns in place, clear of the screen's corner.
+    rect.SetAnchoredPosition({-68, 68});
 }
 
 void BuildLocalization(engine::World& world, engine::SceneObject& root) {
