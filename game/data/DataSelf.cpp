@@ -35,7 +35,8 @@ PlayerPrefManager& DataSelf::PlayerPref() {
 
 engine::Task<bool> DataSelf::InitializeAsync() {
     AddressableManager& addressable = *Manager::GetInstance()->Addressable;
-    engine::Task<engine::Localization*> make = addressable.InstantiateAsync<engine::Localization>("Localization", &Owner());
+    engine::Task<engine::Localization*> make =
+        addressable.InstantiateAsync<engine::Localization>("Localization", &Owner());
     Localization = co_await make;
     if (!Localization) throw std::logic_error("the template \"Localization\" has no phrase lookup");
     Localization->Rebuild();
@@ -95,7 +96,8 @@ void DataSelf::ApplyLanguage() {
     if (!Localization || !Device) return;
     std::string language = SystemLanguageName(Device->Language);
     if (language.empty()) {
-        engine::Log::Warning("Unknown system language " + std::to_string(Device->Language) + "; the texts stay as they are");
+        engine::Log::Warning("Unknown system language " + std::to_string(Device->Language) +
+                             "; the texts stay as they are");
         return;
     }
     Localization->SetLanguage(language);

@@ -18,7 +18,8 @@ int32_t RowNumber(const engine::JsonValue& row, const char* name, size_t index) 
 int32_t RowKind(const engine::JsonValue& row, const char* name, size_t index, int32_t last) {
     int32_t kind = RowNumber(row, name, index);
     if (kind < 0 || kind > last) {
-        throw std::runtime_error("row " + std::to_string(index) + ": \"" + name + "\" has no kind " + std::to_string(kind));
+        throw std::runtime_error("row " + std::to_string(index) + ": \"" + name + "\" has no kind " +
+                                 std::to_string(kind));
     }
     return kind;
 }

@@ -18,7 +18,9 @@ engine::AssetLoader& AddressableManager::Loader() const {
     return *loader;
 }
 
-void AddressableManager::LogFailedLoad(const std::string& name) { engine::Log::Error("Operation Failed. Key: " + name); }
+void AddressableManager::LogFailedLoad(const std::string& name) {
+    engine::Log::Error("Operation Failed. Key: " + name);
+}
 
 engine::Task<engine::SceneObject*> AddressableManager::InstantiateAsync(std::string name,
                                                                          engine::SceneObject* parent) {

@@ -64,7 +64,9 @@ TEST(ShippedDataTest, TheShopListsBallsThenPitchesThenTrailsAsTheShopPagesThem) 
 
 TEST(ShippedDataTest, EverySoundHasAPlayerAndTheMusicHasTheMusicPlayer) {
     auto init = Table<Tromlet::GameInitData>("data/GameInitData.json");
-    for (Enum::Sound sound : Enum::Values<Enum::Sound>()) EXPECT_NO_THROW(init->GetAudioType(sound)) << Enum::Name(sound);
+    for (Enum::Sound sound : Enum::Values<Enum::Sound>()) {
+        EXPECT_NO_THROW(init->GetAudioType(sound)) << Enum::Name(sound);
+    }
     EXPECT_EQ(init->GetAudioType(Enum::Sound::MainBGM), Enum::AudioSource::BGM);
     EXPECT_FALSE(init->TutorialSectionStep.empty());
 

@@ -24,7 +24,8 @@ class ManagerTest : public HubTestWorld {
 protected:
     void AddLoadingTemplates() {
         for (const char* address : {"LoadingFront", "LoadingBack"}) {
-            world->RegisterTemplate(address, [](engine::SceneObject& root) { root.GetScene().Create("Spinner", &root); });
+            world->RegisterTemplate(address,
+                                    [](engine::SceneObject& root) { root.GetScene().Create("Spinner", &root); });
             loader->AddEntry(address, "template");
         }
         AddAsset("SceneData", "SceneData", "data/SceneData.json", R"({"Data": [{"Scene": 1, "ShowLoading": true}]})");

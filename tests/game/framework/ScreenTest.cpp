@@ -27,7 +27,8 @@ TEST_F(ScreenTest, TheNewestScreenIsCurrentAndItsStartSetsTheFramePacing) {
 }
 
 TEST_F(ScreenTest, OnlyTheFirstQuitFixIsKeptALaterOneRemovesItsObject) {
-    world->RegisterScene(0, "Later", [](engine::Scene& scene) { scene.Create("Fix").Add<IapApplicationQuitTempFix>(); });
+    world->RegisterScene(0, "Later",
+                         [](engine::Scene& scene) { scene.Create("Fix").Add<IapApplicationQuitTempFix>(); });
     engine::SceneObject& firstObject = world->CreateObject("Fix");
     IapApplicationQuitTempFix& kept = firstObject.Add<IapApplicationQuitTempFix>();
     EXPECT_EQ(IapApplicationQuitTempFix::Instance.Get(), &kept);
