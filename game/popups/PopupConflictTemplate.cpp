@@ -41,6 +41,7 @@ void BuildPopupConflict(engine::SceneObject& root) {
     popup.ButtonList = {&local, &server};
     BindClose(local, popup);
     BindClose(server, popup);
+    AddSelectorRow(frame, {&local, &server}, 1);
     AddPopupTransitions(frame, popup);
 }
 

@@ -33,6 +33,7 @@ void BuildPopupConsent(engine::SceneObject& root) {
         self->Close();
         self->SetConsent(false);
     });
+    AddSelectorRow(frame, {&disagree, &agree}, 1);
     AddPopupTransitions(frame, popup);
 }
 

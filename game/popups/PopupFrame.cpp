@@ -9,12 +9,16 @@
 #include "game/popups/PopupBase.h"
 #include "game/popups/PopupLook.h"
 #include "game/popups/PopupPhrase.h"
+#include "game/widgets/DefaultSelector.h"
+#include "game/widgets/HelperSelector.h"
+#include "game/widgets/MenuSelector.h"
 
 namespace Tromlet {
 
 namespace {
 
 constexpr float kEdge = 6;
+constexpr float kMarkerGap = 10;
 
 engine::UiImage& AddImage(engine::SceneObject& object, engine::Color color, bool catchesPointer = true) {
     auto& image = object.Add<engine::UiImage>();
@@ -167,6 +171,31 @@ engine::LayoutRect& AddSlot(engine::SceneObject& parent, std::string name, engin
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(position);
     return rect;
+}
+
+MenuSelector& AddPopupSelector(engine::Button& button) {
+    engine::SceneObject& marker = button.Owner().GetScene().Create("Select", &button.Owner());
+    AddStretched(marker);
+    AddOutline(marker, kMarkerGap, kEdge, PopupLook::MARKER);
+    marker.SetActive(false);
+    auto& selector = button.Owner().Add<MenuSelector>();
+    selector.SelectObject = &marker;
+    selector.ClickAction = &button;
+    selector.IsForPopup = true;
+    return selector;
+}
+
+DefaultSelector& AddSelectorRow(PopupFrame& frame, const std::vector<engine::Button*>& buttons, size_t selected) {
+    std::vector<engine::Ref<MenuSelector>> row;
+    for (engine::Button* button : buttons) row.emplace_back(&AddPopupSelector(*button));
+    Helper::SetSelectorBatch(row, static_cast<int>(row.size()));
+    std::vector<engine::Ref<MenuSelector>> others;
+    for (size_t i = 0; i < row.size(); ++i)
+        if (i != selected) others.push_back(row[i]);
+    // On the window, so that it looks each time the popup's content is shown.
+    auto& chooser = frame.window->Add<DefaultSelector>();
+    chooser.SetDefault(row.at(selected).Get(), std::move(others));
+    return chooser;
 }
 
 engine::Label& AddTitle(PopupFrame& frame) {

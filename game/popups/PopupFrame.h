@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,8 @@
 
 namespace Tromlet {
 
+class DefaultSelector;
+class MenuSelector;
 class PopupBase;
 
 // The parts every popup template shares: a full-screen root, a content branch shown only while
@@ -39,6 +42,14 @@ engine::Label& ButtonCaption(engine::Button& button);
 
 // A slot a button can be moved to.
 engine::LayoutRect& AddSlot(engine::SceneObject& parent, std::string name, engine::Vec2 size, engine::Vec2 position);
+
+// A selector for the TV remote on the button, with an outline marker that shows while selected.
+MenuSelector& AddPopupSelector(engine::Button& button);
+
+// Selectors on a row of buttons, given left to right, linked to their neighbours, with the one at
+// `selected` chosen when the popup opens on a TV: without them a remote could not answer a popup
+// that the back key does not close.
+DefaultSelector& AddSelectorRow(PopupFrame& frame, const std::vector<engine::Button*>& buttons, size_t selected);
 
 // A rectangle over the whole parent.
 engine::LayoutRect& AddStretched(engine::SceneObject& object);

@@ -18,6 +18,7 @@ void BuildPopupInfo(engine::SceneObject& root) {
     popup.CloseButton = &close;
     popup.ButtonList = {&close};
     BindClose(close, popup);
+    AddSelectorRow(frame, {&close}, 0);
     AddPopupTransitions(frame, popup);
 }
 

@@ -30,6 +30,7 @@ void BuildPopupNotification(engine::SceneObject& root) {
     popup.CloseButton = &close;
     popup.ButtonList = {&close};
     BindClose(close, popup);
+    AddSelectorRow(frame, {&close}, 0);
     AddPopupTransitions(frame, popup);
 }
 

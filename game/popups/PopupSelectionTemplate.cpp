@@ -4,29 +4,10 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupLook.h"
 #include "game/popups/PopupSelection.h"
+#include "game/widgets/DefaultSelector.h"
 #include "game/widgets/MenuSelector.h"
 
 namespace Tromlet {
-
-namespace {
-
-constexpr float kMarkerGap = 10;
-constexpr float kMarkerThickness = 6;
-
-// A selector for the TV remote on the button, with an outline marker that shows while selected.
-MenuSelector& AddPopupSelector(engine::Button& button) {
-    engine::SceneObject& marker = button.Owner().GetScene().Create("Select", &button.Owner());
-    AddStretched(marker);
-    AddOutline(marker, kMarkerGap, kMarkerThickness, PopupLook::MARKER);
-    marker.SetActive(false);
-    auto& selector = button.Owner().Add<MenuSelector>();
-    selector.SelectObject = &marker;
-    selector.ClickAction = &button;
-    selector.IsForPopup = true;
-    return selector;
-}
-
-}  // namespace
 
 void BuildPopupSelection(engine::SceneObject& root) {
     auto& popup = root.Add<PopupSelection>();
@@ -51,14 +32,8 @@ void BuildPopupSelection(engine::SceneObject& root) {
     BindClose(confirm, popup);
     BindClose(reject, popup);
 
-    MenuSelector& confirmSelector = AddPopupSelector(confirm);
-    MenuSelector& rejectSelector = AddPopupSelector(reject);
-    confirmSelector.SetLink(Enum::SelectDirection::Left, &rejectSelector);
-    rejectSelector.SetLink(Enum::SelectDirection::Right, &confirmSelector);
-    popup.Selectors = {&confirmSelector, &rejectSelector};
-    auto& defaultSelector = frame.window->Add<DefaultSelector>();
-    defaultSelector.SetDefault(&confirmSelector, {&rejectSelector});
-    popup.DefaultSelector = &defaultSelector;
+    popup.DefaultSelector = &AddSelectorRow(frame, {&reject, &confirm}, 1);
+    popup.Selectors = {confirm.Get<MenuSelector>(), reject.Get<MenuSelector>()};
     AddPopupTransitions(frame, popup);
 }
 

@@ -275,6 +275,32 @@ TEST_F(HandOutTest, OnATvReversingRelinksTheButtonsAndTheRightOneIsPreselected) 
     EXPECT_FALSE(selection.IsPopupActive());
 }
 
+TEST_F(HandOutTest, OnATvTheRemoteAnswersPopupsTheBackKeyCannotClose) {
+    UseGameScreen(true);
+    std::vector<bool> answers;
+    popups.Consent().Show([&](bool given) { answers.push_back(given); });
+    Settle();
+    Press(engine::Key::Left);  // from Agree, preselected on the right, to No
+    Press(engine::Key::ControllerButton0);
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_TRUE(PopupBase::PopupStack.empty());
+
+    int local = 0, server = 0;
+    popups.Conflict().SetButtonListener([&] { ++local; }, [&] { ++server; }).Show();
+    Settle();
+    Press(engine::Key::ControllerButton0);
+    EXPECT_EQ(server, 1);
+    EXPECT_EQ(local, 0);
+
+    Settle();
+    int closed = 0;
+    popups.Info().SetButtonListener([&] { ++closed; }).Show();
+    Settle();
+    Press(engine::Key::ControllerButton0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(PopupBase::PopupStack.empty());
+}
+
 TEST_F(HandOutTest, TheConsentQuestionNamesTheGameAndTheAnswerGoesToTheStoredCallback) {
     PopupConsent& consent = popups.Consent();
     EXPECT_EQ(Text(consent.QuestionText), "May Kickvane collect usage data? Kickvane never sells it.");

@@ -93,6 +93,20 @@ TEST_F(PopupScreenshotTest, SelectionReversed) {
     ExpectColour(At(*frame, reject), PopupLook::REJECT, "the no button");
 }
 
+TEST_F(PopupScreenshotTest, SelectionOnATvMarksThePreselectedButton) {
+    UseGameScreen(true);
+    auto& selection = Make<PopupSelection>("PopupSelection");
+    selection.SetDefault();
+    selection.SetPhraseText("ExitGame").Show();
+    auto frame = Shoot("SelectionTv");
+    engine::RectF confirm = selection.ConfirmButton->Get<engine::LayoutRect>()->ScreenRect();
+    engine::RectF reject = selection.RejectButton->Get<engine::LayoutRect>()->ScreenRect();
+    // Just outside the left edge of each button: the middle of the marker's bar, or the panel.
+    ExpectColour(At(*frame, {confirm.x - 6, confirm.y + confirm.height * 0.5f}), PopupLook::MARKER, "the marker");
+    ExpectColour(At(*frame, {reject.x - 6, reject.y + reject.height * 0.5f}), PopupLook::PANEL, "no marker");
+    EXPECT_GT(confirm.width, reject.width * 1.15f) << "the selected button has grown";
+}
+
 TEST_F(PopupScreenshotTest, Notification) {
     DataStatic& data = world.CreateObject("DataStatic").Add<DataStatic>();
     auto coin = PictureAsset::ReadFile(std::string(KV_ASSET_DIR) + "/pictures/Icon_TromletCoin.png");
