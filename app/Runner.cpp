@@ -70,6 +70,15 @@ bool Runner::Prepare(std::ostream& err, int& exitCode) {
         engine::Log::Error("The settings file " + _options.settings + " cannot be read");
         return false;
     }
+    try {
+        // A settings file that cannot be parsed stops the start: running on guessed values could
+        // write saves under the wrong pass phrase.
+        _settings = engine::Settings::Load(_options.settings);
+    } catch (const engine::SettingsError& e) {
+        err << "kickvane: " << e.what() << "\n";
+        return false;
+    }
+    if (_options.tv) _settings.SetBool("tvMode", true);
     return true;
 }
 
@@ -86,6 +95,7 @@ int Runner::Run(std::ostream& err) {
     if (!Prepare(err, exitCode)) return exitCode;
 
     engine::WorldOptions worldOptions;
+    worldOptions.settleBackgroundWork = _options.headless;
     if (!_options.headless) {
         auto start = Clock::now();
         worldOptions.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
@@ -110,7 +120,7 @@ int Runner::Run(std::ostream& err) {
         live->SetQuitHandler([&world] { world.Quit(); });
     }
 
-    RunContext context{world, _options, input, live, _hooks};
+    RunContext context{world, _options, _settings, input, live, _hooks};
     if (_hooks.addSystems) _hooks.addSystems(context);
     if (player) player->SetScreenPointOf(_hooks.screenPointOf);
     // Describers come from the hooks as given and from the systems just added.

@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/SceneDump.h"
 #include "app/ScriptPlayer.h"
+#include "engine/platform/Settings.h"
 
 namespace engine {
 class Input;
@@ -22,6 +23,8 @@ struct AppHooks;
 struct RunContext {
     engine::World& world;
     const Options& options;
+    // The settings file the run started with (--settings, the user's, or the committed defaults).
+    const engine::Settings& settings;
     engine::Input& input;
     // The window's event reader; null in a headless run. Set its window-to-screen mapping here.
     engine::LiveInputSource* live;
@@ -69,6 +72,7 @@ private:
     Options _options;
     AppHooks _hooks;
     Script _script;
+    engine::Settings _settings;
     SceneDump _dump;
     std::vector<TimedAction> _actions;
     size_t _nextAction = 0;

@@ -55,6 +55,7 @@ void World::Frame(float unscaledDeltaTime) {
     ++_time._frameCount;
 
     for (auto& s : _systems) s->PollInput(*this);
+    if (_options.settleBackgroundWork) _workers->WaitIdle();
     try {
         _jobs.Drain();
     } catch (const std::exception& e) {

@@ -42,6 +42,9 @@ struct WorldOptions {
     int workerThreads = 2;
     // Real time source; empty: real time advances with the frame times given to Frame (headless).
     std::function<double()> realClock;
+    // Each frame first waits for the background work already started, so its results arrive on
+    // the same frame in every run. Headless runs want this: their frames take no real time.
+    bool settleBackgroundWork = false;
 };
 
 // The running game: its scenes, time, systems, routines and jobs. One world runs at a time;

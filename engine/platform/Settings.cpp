@@ -127,6 +127,12 @@ std::filesystem::path Settings::UserFile() {
 
 std::filesystem::path Settings::DefaultsFile() { return std::filesystem::path(KV_ASSET_DIR) / DefaultsFileName; }
 
+void Settings::SetBool(std::string_view key, bool value) {
+    auto tree = std::make_shared<Tree>(*_tree);  // copies share their tree: change our own
+    tree->root[std::string(key)] = value;
+    _tree = std::move(tree);
+}
+
 bool Settings::Has(std::string_view key) const { return Find(_tree->root, key) != nullptr; }
 
 std::string Settings::GetString(std::string_view key, std::string_view fallback) const {

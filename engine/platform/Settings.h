@@ -42,6 +42,10 @@ public:
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
 
+    // A command-line flag that wins over the file (for example --tv): sets a top-level switch in
+    // this copy of the settings only.
+    void SetBool(std::string_view key, bool value);
+
     // The file the values came from; empty for parsed text and empty settings.
     const std::filesystem::path& Source() const { return _source; }
 

@@ -180,3 +180,20 @@ TEST(MainThreadJobs, AFailingJobEndsTheDrainAndTheRestRunNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tasks, ASettledWorldDeliversBackgroundResultsOnTheNextFrameEveryTime) {
+    engine::WorldOptions options;
+    options.settleBackgroundWork = true;
+    World world(options);
+    Task<int> t = engine::RunInBackground([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return 3;
+    });
+    world.Frame(1.0f / 60);
+    ASSERT_TRUE(t.IsDone());
+    EXPECT_EQ(t.Result(), 3);
+}
+
+}  // namespace
