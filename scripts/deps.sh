@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev openssl
   fonts-crosextra-carlito fonts-liberation2 fonts-league-spartan
-  xvfb xauth clang libclang-rt-14-dev
+  xvfb xauth clang libclang-rt-14-dev vorbis-tools
 )
 
 missing=()
