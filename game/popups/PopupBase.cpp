@@ -55,6 +55,7 @@ void PopupBase::SetButtonInteractible(bool interactible) {
 }
 
 void PopupBase::Sync() {
+    _inTransition = false;
     // Cleared before the call, so a callback may store a new one for the next transition.
     std::function<void()> callback = std::exchange(OnSync, nullptr);
     if (callback) callback();
@@ -62,13 +63,22 @@ void PopupBase::Sync() {
 }
 
 void PopupBase::SetEvent(int value) {
+    bool unchanged = (Animator ? Animator->GetInteger(EventParameter) : _event) == value;
     _event = value;
-    if (!Animator) return;
-    // The same value again changes no parameter, so no transition would start and no Sync would
-    // follow; replaying the state keeps "every open and close ends in Sync" true.
-    bool unchanged = Animator->GetInteger(EventParameter) == value;
-    Animator->SetInteger(EventParameter, value);
-    if (unchanged && !Animator->CurrentStateName().empty()) Animator->Play(Animator->CurrentStateName());
+    if (Animator) Animator->SetInteger(EventParameter, value);
+    if (!unchanged) {
+        _inTransition = true;
+        return;
+    }
+    // The same value again starts no transition, so none would report back: a popup shown while
+    // open, or closed while closed, is settled on the next frame instead. One still under way
+    // reports for both.
+    if (!_inTransition) StartRoutine(SettleRoutine(), "PopupBase.Settle");
+}
+
+engine::Routine PopupBase::SettleRoutine() {
+    co_await engine::NextFrame();
+    if (!_inTransition) Sync();
 }
 
 bool PopupBase::BackKeyWentDown() const {

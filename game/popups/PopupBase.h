@@ -53,10 +53,13 @@ protected:
 
 private:
     void SetEvent(int value);
+    engine::Routine SettleRoutine();
     bool BackKeyWentDown() const;
 
     // The state when there is no animator to hold it.
     int _event = -1;
+    // An open or close has started and its Sync has not come yet.
+    bool _inTransition = false;
 };
 
 }  // namespace Tromlet

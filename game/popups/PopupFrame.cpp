@@ -118,12 +118,13 @@ PopupFrame BuildPopupFrame(engine::SceneObject& root, engine::Vec2 panelSize) {
 void AddPopupTransitions(PopupFrame& frame, PopupBase& popup) {
     auto& animator = frame.root->Add<engine::Animator>();
     animator.SetTimeMode(engine::AnimationTimeMode::Unscaled);
-    animator.AddInteger(PopupBase::EventParameter, 0);
+    // Created closed; only an open popup has a closing to play.
+    animator.AddInteger(PopupBase::EventParameter, -1);
     animator.AddState("Hidden", HiddenClip());
     animator.AddState("Open", OpenClip());
     animator.AddState("Close", CloseClip());
     animator.AddAnyStateTransition("Open").WhenInt(PopupBase::EventParameter, engine::IntTest::Equals, 1);
-    animator.AddAnyStateTransition("Close").WhenInt(PopupBase::EventParameter, engine::IntTest::Equals, -1);
+    animator.AddTransition("Open", "Close").WhenInt(PopupBase::EventParameter, engine::IntTest::Equals, -1);
     engine::Ref<PopupBase> self(&popup);
     animator.AddEventListener([self](const engine::AnimationEvent& event) {
         if (event.name == "Sync" && self) self->Sync();

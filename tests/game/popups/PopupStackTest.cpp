@@ -61,6 +61,45 @@ TEST_F(PopupStackTest, ShowingThePopupOnTopAgainLeavesTheStackAndStillEndsInSync
     EXPECT_FALSE(PopupBase::AlredyTriggerClose) << "a second show must not leave the back key dead";
 }
 
+TEST_F(PopupStackTest, ClosingAClosedPopupShowsNothingAndStillEndsInSync) {
+    engine::SceneObject& content = *lower->Owner().Find("Content");
+    int syncs = 0;
+    lower->OnSync = [&] { ++syncs; };
+    lower->Close();  // never opened
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        ASSERT_FALSE(content.ActiveSelf()) << "frame " << i;
+    }
+    EXPECT_EQ(syncs, 1);
+    EXPECT_FALSE(PopupBase::AlredyTriggerClose);
+
+    Open(*lower);
+    lower->Close();
+    Settle();
+    lower->OnSync = [&] { ++syncs; };
+    lower->Close();  // closed again
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        ASSERT_FALSE(content.ActiveSelf()) << "frame " << i;
+    }
+    EXPECT_EQ(syncs, 2);
+    EXPECT_FALSE(PopupBase::AlredyTriggerClose);
+}
+
+TEST_F(PopupStackTest, ClosingWhileOpeningEndsInOneSyncAfterTheClosing) {
+    int syncs = 0;
+    lower->Show();
+    Frames(3);
+    lower->OnSync = [&] { ++syncs; };
+    lower->Close();
+    Frames(int(Tromlet::PopupLook::CLOSE_SECONDS / kFrame) - 2);
+    EXPECT_TRUE(PopupBase::AlredyTriggerClose) << "the interrupted opening reported back";
+    Settle();
+    EXPECT_EQ(syncs, 1);
+    EXPECT_FALSE(PopupBase::AlredyTriggerClose);
+    EXPECT_FALSE(lower->Owner().Find("Content")->ActiveSelf());
+}
+
 TEST_F(PopupStackTest, TheBackKeyClosesOnlyTheUpperPopupThenTheLowerOne) {
     Open(*lower);
     Open(*upper);
