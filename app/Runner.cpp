@@ -112,7 +112,8 @@ int Runner::Run(std::ostream& err) {
     engine::TapRules tapRules;
     tapRules.distance *= screen.y / Options::DefaultHeight;  // the default suits the default screen
     input.SetTapRules(tapRules);
-    input.SetReturnActsAsButton0(_options.tv);
+    // TV mode comes from --tv or the settings; Enter then confirms like the remote's centre button.
+    input.SetReturnActsAsButton0(_options.tv || _settings.GetBool("tvMode", false));
     input.AddSource(std::move(scripted));
     engine::LiveInputSource* live = nullptr;
     if (!_options.headless) {
