@@ -67,16 +67,16 @@ Page ReadPage(const std::vector<uint8_t>& bytes, size_t at) {
 AudioFacts ReadWavFacts(const std::vector<uint8_t>& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw AudioError(std::string("cannot read the WAV data: ") + SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     // SDL_LoadWAV_RW closes rw (freesrc 1) whether it succeeds or not.
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length))
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &samples, &length))
         throw AudioError(std::string("damaged WAV data: ") + SDL_GetError());
     SDL_FreeWAV(samples);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) throw AudioError("WAV data without channels or sample rate");
-    return AudioFacts{spec.channels, spec.freq, static_cast<int64_t>(length / frameBytes)};
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    if (frameBytes <= 0 || format.freq <= 0) throw AudioError("WAV data without channels or sample rate");
+    return AudioFacts{format.channels, format.freq, static_cast<int64_t>(length / frameBytes)};
 }
 
 AudioFacts ReadOggVorbisFacts(const std::vector<uint8_t>& bytes) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/UserFolders.h"
 
 namespace engine {
 
@@ -24,23 +25,6 @@ struct Settings::Tree {
 };
 
 namespace {
-
-// The XDG rules say a relative value is to be ignored.
-std::filesystem::path AbsoluteFromEnv(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return {};
-    std::filesystem::path path(value);
-    return path.is_absolute() ? path : std::filesystem::path{};
-}
-
-std::filesystem::path HomeFromPasswordFile() {
-    std::vector<char> buffer(16 * 1024);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
-    if (!found->pw_dir || found->pw_dir[0] != '/') return {};
-    return found->pw_dir;
-}
 
 // The parser's own words without its prefix, and without the "last read" excerpt: that is text
 // from the file, and in a settings file it may be part of a password.
@@ -115,14 +99,8 @@ std::filesystem::path Settings::Resolve(const std::filesystem::path& explicitFil
 }
 
 std::filesystem::path Settings::UserFile() {
-    std::filesystem::path configHome = AbsoluteFromEnv("XDG_CONFIG_HOME");
-    if (configHome.empty()) {
-        std::filesystem::path home = AbsoluteFromEnv("HOME");
-        if (home.empty()) home = HomeFromPasswordFile();
-        if (home.empty()) return {};
-        configHome = home / ".config";
-    }
-    return configHome / AppFolder / FileName;
+    std::filesystem::path configHome = UserBaseFolder("XDG_CONFIG_HOME", ".config");
+    return configHome.empty() ? std::filesystem::path{} : configHome / AppFolder / FileName;
 }
 
 std::filesystem::path Settings::DefaultsFile() { return std::filesystem::path(KV_ASSET_DIR) / DefaultsFileName; }

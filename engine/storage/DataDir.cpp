@@ -11,26 +11,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/UserFolders.h"
 
 namespace engine {
 namespace {
-
-// The XDG rules say a relative value is to be ignored.
-std::filesystem::path AbsoluteFromEnv(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return {};
-    std::filesystem::path path(value);
-    return path.is_absolute() ? path : std::filesystem::path{};
-}
-
-std::filesystem::path HomeFromPasswordFile() {
-    std::vector<char> buffer(16 * 1024);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
-    if (!found->pw_dir || found->pw_dir[0] != '/') return {};
-    return found->pw_dir;
-}
 
 bool IsDirectory(const std::filesystem::path& path) {
     struct stat info {};
@@ -59,12 +43,8 @@ DataDir::DataDir(const std::filesystem::path& overrideDir) : _path(Resolve(overr
 
 std::filesystem::path DataDir::Resolve(const std::filesystem::path& overrideDir) {
     if (!overrideDir.empty()) return std::filesystem::absolute(overrideDir).lexically_normal();
-    std::filesystem::path dataHome = AbsoluteFromEnv("XDG_DATA_HOME");
-    if (!dataHome.empty()) return dataHome / AppFolder;
-    std::filesystem::path home = AbsoluteFromEnv("HOME");
-    if (home.empty()) home = HomeFromPasswordFile();
-    if (home.empty()) return {};
-    return home / ".local" / "share" / AppFolder;
+    std::filesystem::path dataHome = UserBaseFolder("XDG_DATA_HOME", ".local/share");
+    return dataHome.empty() ? std::filesystem::path{} : dataHome / AppFolder;
 }
 
 bool DataDir::Ensure() {

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/save_inspector/SaveInspector.h"
+#include "tools/save_tool/SaveTool.h"
 
 // The engine's log lines go to standard error, so "get KEY > file" stays clean.
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return kickvane::RunSaveInspector(args, std::cin, std::cout, std::cerr);
+    return kickvane::RunSaveTool(args, std::cin, std::cout, std::cerr);
 }

@@ -1,4 +1,4 @@
-#include "tools/save_inspector/SaveInspector.h"
+#include "tools/save_tool/SaveTool.h"
 
 #include <exception>
 #include <filesystem>
@@ -140,7 +140,7 @@ std::optional<JsonValue> ReadRecord(Tromlet::LocalSave& save, const std::string&
 
 int Show(Session& session, const Command& command, std::ostream& out, std::ostream& err) {
     Tromlet::LocalSave& save = session.ForReading();
-    int exit = SaveInspectorOk;
+    int exit = SaveToolOk;
     for (const RecordKind& kind : Kinds()) {
         if (command.words.size() == 2 && KindNamed(command.words[1]).key != kind.key) continue;
         try {
@@ -148,7 +148,7 @@ int Show(Session& session, const Command& command, std::ostream& out, std::ostre
             out << kind.key << ": " << (json ? json->dump(2) : "(not stored)") << "\n";
         } catch (const Failure& e) {
             err << "kickvane-save: " << e.what() << "\n";
-            exit = SaveInspectorFailed;
+            exit = SaveToolFailed;
         }
     }
     return exit;
@@ -161,7 +161,7 @@ int Export(Session& session, const Command& command, std::ostream& out) {
     std::string error;
     if (!engine::WriteFileAtomically(command.words[2], json->dump(2) + "\n", error)) throw Failure(error);
     out << "Exported " << kind.key << " to " << command.words[2] << "\n";
-    return SaveInspectorOk;
+    return SaveToolOk;
 }
 
 // Exactly the record's members, each of its type; null only where the record can hold none.
@@ -193,7 +193,7 @@ int Import(Session& session, const Command& command, std::ostream& out) {
         throw Failure("the file does not match the " + kind.key + " record: " + e.what());
     }
     out << "Imported " << kind.key << " from " << command.words[2] << "\n";
-    return SaveInspectorOk;
+    return SaveToolOk;
 }
 
 int Get(Session& session, const Command& command, std::ostream& out) {
@@ -201,7 +201,7 @@ int Get(Session& session, const Command& command, std::ostream& out) {
     const std::string& key = command.words[1];
     if (!save.Store().HasKey(key)) throw Failure("no entry \"" + key + "\" is stored");
     out << save.Store().GetString(key) << "\n";
-    return SaveInspectorOk;
+    return SaveToolOk;
 }
 
 int Set(Session& session, const Command& command, std::istream& in, std::ostream& out) {
@@ -214,7 +214,7 @@ int Set(Session& session, const Command& command, std::istream& in, std::ostream
     save.Store().SetString(command.words[1], text);
     if (!save.Flush()) throw Failure("the preference store could not be written");
     out << "Stored " << text.size() << " characters under " << command.words[1] << "\n";
-    return SaveInspectorOk;
+    return SaveToolOk;
 }
 
 // Words after the command: how many, and whether the first names a record.
@@ -252,7 +252,7 @@ int Dispatch(const Command& command, std::istream& in, std::ostream& out, std::o
 
 }  // namespace
 
-std::string SaveInspectorUsageText() {
+std::string SaveToolUsageText() {
     return "usage: kickvane-save [--data-dir DIR] [--settings FILE] COMMAND\n"
            "  show [User|Device]        print the stored records, decrypted\n"
            "  export User|Device FILE   write one record, decrypted, to a JSON file\n"
@@ -262,19 +262,19 @@ std::string SaveInspectorUsageText() {
            "The data directory and the settings are found as the game finds them.\n";
 }
 
-int RunSaveInspector(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     try {
         if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-            out << SaveInspectorUsageText();
-            return SaveInspectorOk;
+            out << SaveToolUsageText();
+            return SaveToolOk;
         }
         return Dispatch(Parse(args), in, out, err);
     } catch (const UsageError& e) {
-        err << "kickvane-save: " << e.what() << "\n" << SaveInspectorUsageText();
-        return SaveInspectorUsage;
+        err << "kickvane-save: " << e.what() << "\n" << SaveToolUsageText();
+        return SaveToolUsage;
     } catch (const std::exception& e) {
         err << "kickvane-save: " << e.what() << "\n";
-        return SaveInspectorFailed;
+        return SaveToolFailed;
     }
 }
 

@@ -16,7 +16,7 @@
 #include "game/data/LocalSave.h"
 #include "game/data/UserData.h"
 #include "game/framework/Const.h"
-#include "tools/save_inspector/SaveInspector.h"
+#include "tools/save_tool/SaveTool.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using Tromlet::Encryption;
 using Tromlet::LocalSave;
 using Tromlet::UserData;
 
-class SaveInspectorTest : public ::testing::Test {
+class SaveToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = ::testing::TempDir() + "kv-tools-XXXXXX";
@@ -43,7 +43,7 @@ protected:
         all.insert(all.end(), args.begin(), args.end());
         std::istringstream in(input);
         std::ostringstream outStream, errStream;
-        int exit = kickvane::RunSaveInspector(all, in, outStream, errStream);
+        int exit = kickvane::RunSaveTool(all, in, outStream, errStream);
         out = outStream.str();
         err = errStream.str();
         return exit;
@@ -75,7 +75,7 @@ protected:
     std::string out, err;
 };
 
-TEST_F(SaveInspectorTest, ShowPrintsTheStoredRecordsDecrypted) {
+TEST_F(SaveToolTest, ShowPrintsTheStoredRecordsDecrypted) {
     DeviceData device;
     device.SetDefault();
     SaveGame(nullptr, &device);
@@ -91,13 +91,13 @@ TEST_F(SaveInspectorTest, ShowPrintsTheStoredRecordsDecrypted) {
     EXPECT_EQ(out.find("Device:"), std::string::npos);
 }
 
-TEST_F(SaveInspectorTest, ReadingWithoutASavedGameFailsClearly) {
+TEST_F(SaveToolTest, ReadingWithoutASavedGameFailsClearly) {
     EXPECT_EQ(Run({"show"}), 1);
     EXPECT_NE(err.find("no saved game at"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(dataDir / engine::PrefStore::FileName));
 }
 
-TEST_F(SaveInspectorTest, AnUnreadableEntryIsReportedAndLeftAsItIs) {
+TEST_F(SaveToolTest, AnUnreadableEntryIsReportedAndLeftAsItIs) {
     DeviceData device;
     device.SetDefault();
     SaveGame(nullptr, &device);
@@ -109,7 +109,7 @@ TEST_F(SaveInspectorTest, AnUnreadableEntryIsReportedAndLeftAsItIs) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir), {}), 1);  // nothing set aside
 }
 
-TEST_F(SaveInspectorTest, ExportedRecordImportsBackAfterAnEdit) {
+TEST_F(SaveToolTest, ExportedRecordImportsBackAfterAnEdit) {
     UserData user = Player();
     SaveGame(&user, nullptr);
     const std::string before = StoredText("User");
@@ -134,7 +134,7 @@ TEST_F(SaveInspectorTest, ExportedRecordImportsBackAfterAnEdit) {
     EXPECT_NE(err.find("no Device record is stored"), std::string::npos);
 }
 
-TEST_F(SaveInspectorTest, ImportRefusesFilesThatDoNotMatchTheRecordAndKeepsTheStoredOne) {
+TEST_F(SaveToolTest, ImportRefusesFilesThatDoNotMatchTheRecordAndKeepsTheStoredOne) {
     DeviceData device;
     device.SetDefault();
     SaveGame(nullptr, &device);
@@ -172,7 +172,7 @@ TEST_F(SaveInspectorTest, ImportRefusesFilesThatDoNotMatchTheRecordAndKeepsTheSt
     EXPECT_EQ(imported->IsConsentData, true);
 }
 
-TEST_F(SaveInspectorTest, GetAndSetWorkOnTheStoredTextAsItIs) {
+TEST_F(SaveToolTest, GetAndSetWorkOnTheStoredTextAsItIs) {
     const UserData user = Player();
     SaveGame(&user, nullptr);
     ASSERT_EQ(Run({"get", "User"}), 0) << err;
@@ -185,7 +185,7 @@ TEST_F(SaveInspectorTest, GetAndSetWorkOnTheStoredTextAsItIs) {
     EXPECT_NE(err.find("no entry \"Nothing\""), std::string::npos);
 }
 
-TEST_F(SaveInspectorTest, UsageErrorsExitWithTwo) {
+TEST_F(SaveToolTest, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {}, {"list"}, {"show", "Player"}, {"export", "User"}, {"get"}, {"set", "User"}, {"show", "--force"},
     };
@@ -195,12 +195,12 @@ TEST_F(SaveInspectorTest, UsageErrorsExitWithTwo) {
     }
     std::istringstream in;
     std::ostringstream o, e;
-    EXPECT_EQ(kickvane::RunSaveInspector({"--data-dir"}, in, o, e), 2);
-    EXPECT_EQ(kickvane::RunSaveInspector({"--help"}, in, o, e), 0);
+    EXPECT_EQ(kickvane::RunSaveTool({"--data-dir"}, in, o, e), 2);
+    EXPECT_EQ(kickvane::RunSaveTool({"--help"}, in, o, e), 0);
     EXPECT_NE(o.str().find("import User|Device FILE"), std::string::npos);
 }
 
-TEST_F(SaveInspectorTest, SettingsWithoutAGameSecretStopTheTool) {
+TEST_F(SaveToolTest, SettingsWithoutAGameSecretStopTheTool) {
     Write(settingsFile, R"({"server": {}})");
     EXPECT_EQ(Run({"show"}), 1);
     EXPECT_NE(err.find("gameSecret"), std::string::npos) << err;
