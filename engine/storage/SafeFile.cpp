@@ -63,15 +63,6 @@ bool SyncDirectory(const std::filesystem::path& dir, std::string& error) {
     return synced;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 // Renames only when to is free. Some file systems refuse the no-replace flag; a hard link does the
 // same check there.
 bool MoveIfFree(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -139,6 +130,15 @@ std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& p
     }
     error = "cannot move aside " + path.string() + ": too many set-aside files with the same time";
     return std::nullopt;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
 }
 
 }  // namespace engine

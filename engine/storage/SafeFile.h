@@ -20,4 +20,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // returns the new name. An existing file is never replaced.
 std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& path, std::string& error);
 
+// The current time as "20261222T184500Z", for names of set-aside files.
+std::string UtcStamp();
+
 }  // namespace engine

@@ -9,15 +9,6 @@
 namespace Tromlet {
 namespace {
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 // "<key>.unreadable-<stamp>", then "-2", "-3", ... while that name is taken in the folder.
 std::string FreeName(const std::filesystem::path& dir, const std::string& base) {
     std::string name = base;
@@ -42,7 +33,7 @@ std::optional<std::string> LocalSave::ReadJson(std::string_view key) const {
 }
 
 std::string LocalSave::SetAside(std::string_view key, std::string_view text, const std::string& reason) {
-    const std::string name = FreeName(_dataDir, std::string(key) + ".unreadable-" + UtcStamp());
+    const std::string name = FreeName(_dataDir, std::string(key) + ".unreadable-" + engine::UtcStamp());
     const std::string what = "The stored " + std::string(key) + " record cannot be read (" + reason + ")";
     std::string error = "there is no data directory";
     if (!_dataDir.empty() && engine::WriteFileAtomically(_dataDir / name, text, error)) {
