@@ -59,18 +59,4 @@ void Scrollbar::FollowPointer(Vec2 screen) {
     SetValue(Reversed() ? 1 - t : t);
 }
 
-void Scrollbar::OnPointerDown(PointerEvent& event) {
-    Selectable::OnPointerDown(event);
-    if (!IsInteractable()) return;
-    _grabOffset = {};
-    if (LayoutRect* handle = handleRect.Get(); handle && handle->ContainsScreenPoint(event.position))
-        _grabOffset = event.position - handle->ScreenRect().Center();
-    else FollowPointer(event.position);
-}
-
-void Scrollbar::OnDrag(PointerEvent& event) {
-    if (!IsInteractable()) return;
-    FollowPointer(event.position);
-}
-
 }  // namespace engine

@@ -83,19 +83,4 @@ void Slider::FollowPointer(Vec2 screen) {
     SetNormalizedValue(Reversed() ? 1 - t : t);
 }
 
-void Slider::OnPointerDown(PointerEvent& event) {
-    Selectable::OnPointerDown(event);
-    if (!IsInteractable()) return;
-    // Pressed on the handle: keep the grip, so the handle does not jump under the finger.
-    _grabOffset = {};
-    if (LayoutRect* handle = handleRect.Get(); handle && handle->ContainsScreenPoint(event.position))
-        _grabOffset = event.position - handle->ScreenRect().Center();
-    else FollowPointer(event.position);
-}
-
-void Slider::OnDrag(PointerEvent& event) {
-    if (!IsInteractable()) return;
-    FollowPointer(event.position);
-}
-
 }  // namespace engine

@@ -1,22 +1,18 @@
 #pragma once
 #include "engine/core/Ref.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/TrackControl.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
 
 class LayoutRect;
 
-enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-
 // A value between a minimum and a maximum, set by pressing or dragging along its track. The fill
 // grows from the start of the track to the value; the handle sits at the value. The track is the
 // handle's parent rectangle (else the fill's parent, else the slider's own).
-class Slider : public Selectable, public DragHandler {
+class Slider : public TrackControl {
 public:
     Ref<LayoutRect> fillRect;
-    Ref<LayoutRect> handleRect;
-    SlideDirection direction = SlideDirection::LeftToRight;
     UiEvent<float> onValueChanged;
 
     float MinValue() const { return _min; }
@@ -35,31 +31,21 @@ public:
     float NormalizedValue() const;
     void SetNormalizedValue(float fraction);
 
-    void OnPointerDown(PointerEvent& event) override;
-    void OnDrag(PointerEvent& event) override;
-
     // Places fill and handle for the value.
-    void UpdateVisuals();
+    void UpdateVisuals() override;
 
 protected:
-    void OnFirstFrame() override {
-        Selectable::OnFirstFrame();
-        UpdateVisuals();
-    }
+    void FollowPointer(Vec2 screen) override;
 
 private:
     float Fit(float value) const;
     void Set(float value, bool notify);
     LayoutRect* Track() const;
-    bool Vertical() const { return direction == SlideDirection::BottomToTop || direction == SlideDirection::TopToBottom; }
-    bool Reversed() const { return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom; }
-    void FollowPointer(Vec2 screen);
 
     float _min = 0;
     float _max = 1;
     bool _wholeNumbers = false;
     float _value = 0;
-    Vec2 _grabOffset;
 };
 
 }  // namespace engine
