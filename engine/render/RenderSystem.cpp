@@ -98,6 +98,12 @@ void RenderSystem::Draw(World& world) {
         _device->SetVSync(vsync);
         _vsync = vsync;
     }
+    // A negative sleep time-out keeps the screen awake while the game runs.
+    bool maySleep = world.GetTime().ScreenSleepTimeout() >= 0;
+    if (maySleep != _screenMaySleep) {
+        _device->SetScreenMaySleep(maySleep);
+        _screenMaySleep = maySleep;
+    }
     Painter& painter = _device->BeginFrame(_screen, _options.background);
     DrawWorld(world, painter);
     DrawOverlays(painter);

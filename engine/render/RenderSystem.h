@@ -107,6 +107,7 @@ private:
     Screen _screen;
     std::unique_ptr<detail::RenderDevice> _device;
     bool _vsync = true;
+    bool _screenMaySleep = true;
     std::vector<Overlay> _overlays;
     int _nextOverlayId = 1;
     int _lastDrawCalls = 0;

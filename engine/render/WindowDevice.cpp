@@ -74,6 +74,13 @@ public:
             Log::Warning(std::string("render: cannot switch vertical sync: ") + SDL_GetError());
     }
 
+    void SetScreenMaySleep(bool maySleep) override {
+        if (maySleep)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    }
+
     Vec2 WindowSize(const Screen&) const override {
         int w = 0, h = 0;
         SDL_GetWindowSize(_window, &w, &h);

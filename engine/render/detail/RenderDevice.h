@@ -21,6 +21,8 @@ public:
     virtual std::shared_ptr<Picture> Capture() const = 0;
     virtual void Resize(const Screen& screen) = 0;
     virtual void SetVSync(bool) {}
+    // Whether the display may dim and sleep while the game runs (a window only).
+    virtual void SetScreenMaySleep(bool) {}
     // Window size in window points; the logical size where there is no window.
     virtual Vec2 WindowSize(const Screen& screen) const { return screen.Size(); }
     virtual uint32_t WindowId() const { return 0; }

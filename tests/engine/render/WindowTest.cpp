@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +59,20 @@ TEST(WindowTest, ShowsTheLogicalScreenWithBarsAndMapsWindowPoints) {
     Vec2 back = render.ScreenToWindow(*screen);
     EXPECT_NEAR(back.x, inside.x, 1e-3f);
     EXPECT_NEAR(back.y, inside.y, 1e-3f);
+}
+
+TEST(WindowTest, ANegativeSleepTimeOutKeepsTheScreenAwake) {
+    std::string why;
+    if (!RenderSystem::CanOpenWindow(&why)) GTEST_SKIP() << "no display to open a window on (" << why << ")";
+    engine::World world;
+    world.AddSystem<RenderSystem>(RenderOptions{.backend = RenderBackend::Window});
+    rendertest::KeepWindowLibrariesLoaded();
+    world.GetTime().SetScreenSleepTimeout(-1);
+    world.Frame(0.02f);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    world.GetTime().SetScreenSleepTimeout(30);
+    world.Frame(0.02f);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
 }
 
 }  // namespace
