@@ -39,16 +39,17 @@ engine::Task<engine::SceneObject*> AddressableManager::InstantiateAsync(std::str
 
 void AddressableManager::Release(engine::SceneObject& obj) {
     const std::string name = obj.Name();
+    // The object goes first, even when its name turns out to be no address of ours.
+    obj.Destroy();
     auto list = _instantiatedObjects.find(name);
     if (list == _instantiatedObjects.end()) {
         throw std::invalid_argument("'" + name + "' is not an address that objects were instantiated from");
     }
-    // Objects destroyed some other way leave too, so they do not keep the template loaded.
+    // A destroyed object reads empty, so this also drops objects destroyed some other way, which
+    // then no longer keep the template loaded.
     auto& made = list->second;
-    made.erase(std::remove_if(made.begin(), made.end(),
-                              [&obj](const engine::Ref<engine::SceneObject>& o) { return !o || o.Get() == &obj; }),
+    made.erase(std::remove_if(made.begin(), made.end(), [](const engine::Ref<engine::SceneObject>& o) { return !o; }),
                made.end());
-    obj.Destroy();
     if (!made.empty()) return;
     Loader().Release(name);
     _objectsInMemory.erase(name);
