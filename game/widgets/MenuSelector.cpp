@@ -69,9 +69,11 @@ engine::Routine MenuSelector::MoveRoutine(Enum::SelectDirection direction) {
     SetSelect(false, true);
 }
 
+// An unusable button stays unpressed, as it would under a finger: a closing popup turns its
+// buttons off so that a second confirm during the transition cannot close it (and the one below) again.
 void MenuSelector::Click() {
     if (!IsSelectActive() || !CheckPopup()) return;
-    if (ClickAction) ClickAction->onClick.Invoke();
+    if (ClickAction && ClickAction->IsInteractable()) ClickAction->onClick.Invoke();
 }
 
 bool MenuSelector::CheckPopup() const {

@@ -301,6 +301,19 @@ TEST_F(HandOutTest, OnATvTheRemoteAnswersPopupsTheBackKeyCannotClose) {
     EXPECT_TRUE(PopupBase::PopupStack.empty());
 }
 
+TEST_F(HandOutTest, OnATvAConfirmKeyDuringTheClosingPressesNothingAgain) {
+    UseGameScreen(true);
+    int closed = 0;
+    PopupInfo& info = popups.Info().SetButtonListener([&] { ++closed; });
+    info.Show();
+    Settle();
+    Press(engine::Key::ControllerButton0);
+    ASSERT_FALSE(info.IsPopupActive());
+    Press(engine::Key::ControllerButton0);  // the closing transition is still under way
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(PopupBase::PopupStack.empty());
+}
+
 TEST_F(HandOutTest, TheConsentQuestionNamesTheGameAndTheAnswerGoesToTheStoredCallback) {
     PopupConsent& consent = popups.Consent();
     EXPECT_EQ(Text(consent.QuestionText), "May Kickvane collect usage data? Kickvane never sells it.");
