@@ -203,3 +203,22 @@ TEST(SceneModel, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneModel, APhysicsStepLastsTheFixedStepAtAnyTimeScale) {
+    struct StepTimer : engine::Component {
+        std::vector<float> seen;
+        void OnPhysicsStep() override { seen.push_back(GetWorld().GetTime().DeltaTime()); }
+    };
+    engine::World world;
+    auto& timer = world.CreateObject("T").Add<StepTimer>();
+    world.Frame(0.02f);
+    world.GetTime().SetTimeScale(0.5f);
+    for (int i = 0; i < 8; ++i) world.Frame(0.02f);  // 0.08 s of game time: four steps
+    ASSERT_EQ(timer.seen.size(), 4u);
+    for (float dt : timer.seen) EXPECT_FLOAT_EQ(dt, 0.02f);
+    EXPECT_FLOAT_EQ(world.GetTime().DeltaTime(), 0.01f) << "outside a step: the scaled frame time";
+}
+
+}  // namespace
