@@ -226,6 +226,10 @@ bool LayoutRect::ContainsScreenPoint(Vec2 screen) const {
 
 void LayoutRect::SetParent(SceneObject* parent, bool keepScreenPlacement) {
     Settle();
+    // The new parent must sit where it shows too: a canvas not yet fitted to the screen would
+    // otherwise hand over a stale scale and position.
+    if (parent)
+        if (LayoutRect* rect = parent->Get<LayoutRect>()) rect->Settle();
     Owner().SetParent(parent, keepScreenPlacement);
     Changed();
 }

@@ -206,6 +206,22 @@ TEST(LayoutReparent, AcrossCanvasesAndOutOfThemThePlacementHolds) {
     RectOf(item).SetParent(&stage.canvasObject);
     ExpectRect(RectOf(item).ScreenRect(), placed);
     ExpectVec(RectOf(item).AnchoredPosition(), {120, -340});
+
+    // A canvas of another scale whose fit is stale (its settings changed after it was made, as
+    // after a resize before the next drawing), with an item of corner anchors and pivot.
+    auto& scaled = stage.world.CreateObject("Scaled Canvas");
+    scaled.Add<engine::Canvas>().SetScreenSize(Vec2{540, 960});
+    scaled.Get<engine::Canvas>()->referenceResolution = {720, 1280};
+    auto& corner = stage.Box("Corner", nullptr, {100, -50}, {80, 40}, false);
+    RectOf(corner).SetAnchors({0.2f, 0.8f}, {0.2f, 0.8f});
+    RectOf(corner).SetPivot({0, 1});
+    placed = RectOf(corner).ScreenRect();
+    RectOf(corner).SetParent(&scaled);
+    ExpectRect(RectOf(corner).ScreenRect(), placed);
+    ExpectVec(RectOf(corner).Size(), {80, 40});
+    RectOf(corner).SetParent(&stage.canvasObject);
+    ExpectRect(RectOf(corner).ScreenRect(), placed);
+    ExpectVec(RectOf(corner).AnchoredPosition(), {100, -50});
 }
 
 TEST(HarnessSupport, ActiveRectanglesHaveACentreOthersNone) {
