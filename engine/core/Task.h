@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Routine.h"
+
 namespace engine {
 
 // Reports a failure of a task that nobody awaited (the end of a fire-and-forget chain).
@@ -105,7 +107,17 @@ public:
     struct Awaiter {
         Task* task;
         bool await_ready() const noexcept { return task->IsDone(); }
-        void await_suspend(std::coroutine_handle<> awaiter) { task->_h.promise().continuation = awaiter; }
+        template <class P>
+        void await_suspend(std::coroutine_handle<P> awaiter) {
+            if constexpr (std::is_same_v<P, Routine::promise_type>) {
+                // A routine waits in the routine runner: resumed there in frame order, and a stop
+                // while the task runs frees the routine without the task resuming it afterwards.
+                Task* t = task;
+                SuspendRoutine(awaiter.promise().record, {RoutineWait::Condition, 0, [t] { return t->IsDone(); }});
+            } else {
+                task->_h.promise().continuation = awaiter;
+            }
+        }
         T await_resume() { return task->Result(); }
     };
     Awaiter operator co_await() & { return {this}; }

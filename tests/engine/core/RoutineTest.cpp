@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -49,6 +50,11 @@ struct Host : engine::Component {
         co_await engine::EndOfFrame();
         log.push_back("end-of-frame");
     }
+    Routine AwaitsTask(engine::TaskSource<int>& source) {
+        log.push_back("asked");
+        int value = co_await source.GetTask();
+        log.push_back("got " + std::to_string(value));
+    }
     Routine Failing() {
         co_await engine::NextFrame();
         throw std::runtime_error("routine broke");
@@ -86,6 +92,46 @@ TEST_F(RoutineFixture, GameSecondsStandStillWhileTimeScaleIsZero) {
     EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "woke"), 0);
     Frames(2);
     EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "woke"), 1);
+}
+
+TEST_F(RoutineFixture, GameSecondsWaitEndsOnTheFrameThatReachesIt) {
+    struct Case {
+        float frame;
+        float timeScale;
+        int frames;  // frames until one second of game time has passed
+    };
+    for (Case c : {Case{0.02f, 1, 50}, Case{0.02f, 0.5f, 100}, Case{1.0f / 60, 1, 60}, Case{1.0f / 60, 0.5f, 120}}) {
+        World w;
+        Host& h = w.CreateObject("Host").Add<Host>();
+        w.GetTime().SetTimeScale(c.timeScale);
+        h.StartRoutine(h.Sleeper(1.0));
+        for (int i = 0; i < c.frames - 1; ++i) w.Frame(c.frame);
+        EXPECT_EQ(h.log.back(), "sleep") << c.frame << " s frames at scale " << c.timeScale;
+        w.Frame(c.frame);
+        EXPECT_EQ(h.log.back(), "woke") << c.frame << " s frames at scale " << c.timeScale;
+    }
+}
+
+TEST_F(RoutineFixture, AnAwaitedTaskHandsTheRoutineBackToTheFrameLoop) {
+    engine::TaskSource<int> source;
+    auto h = host.StartRoutine(host.AwaitsTask(source));
+    Frames(1);
+    source.SetResult(7);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"asked"})) << "resumed by the routine runner, not by the task";
+    Frames(1);
+    EXPECT_EQ(host.log.back(), "got 7");
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(world.RunningRoutineCount(), 0u);
+
+    // Deactivated while the task runs: the routine is gone and the late result reaches nothing.
+    engine::TaskSource<int> late;
+    auto stopped = host.StartRoutine(host.AwaitsTask(late));
+    obj.SetActive(false);
+    EXPECT_FALSE(stopped.IsRunning());
+    late.SetResult(8);
+    obj.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(host.log.back(), "asked");
 }
 
 TEST_F(RoutineFixture, StopByHandleByNameAndAll) {
