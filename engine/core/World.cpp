@@ -445,10 +445,13 @@ void World::SuspendRoutine(RoutineRecord* record, const WaitRequest& request) {
 bool World::IsDue(const WaitRequest& req, double resumeAt, uint64_t frame, bool endOfFrame) const {
     if (endOfFrame) return req.kind == RoutineWait::EndOfFrame;
     if (frame >= _time._frameCount) return false;
+    // Frame times arrive as floats (0.02 is a hair short), so a sum of them may fall just below
+    // the wait; the same microsecond of slack as the physics steps keeps waits on their frame.
+    constexpr double slack = 1e-6;
     switch (req.kind) {
         case RoutineWait::NextFrame: return true;
-        case RoutineWait::GameSeconds: return _time._gameTime + 1e-9 >= resumeAt;
-        case RoutineWait::RealSeconds: return _time._realTime + 1e-9 >= resumeAt;
+        case RoutineWait::GameSeconds: return _time._gameTime + slack >= resumeAt;
+        case RoutineWait::RealSeconds: return _time._realTime + slack >= resumeAt;
         case RoutineWait::Condition: return !req.condition || req.condition();
         default: return false;
     }
