@@ -21,7 +21,6 @@
 #include "game/framework/Manager.h"
 #include "game/popups/PopupManager.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/TestPanel.h"
 
 namespace {
 
@@ -54,9 +53,9 @@ protected:
         while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
         ASSERT_EQ(world->ActiveScene().BuildIndex(), 1);
 
-        engine::SceneObject& screen = world->ActiveScene().Create("DeveloperCanvas");
-        screen.Add<engine::Canvas>();
-        panel = &Tromlet::BuildTestPanel(screen);
+        // The game scene carries the developer panel; it hid itself when login finished.
+        panel = world->FindObject("DeveloperCanvas/UnitTest");
+        ASSERT_NE(panel, nullptr);
     }
     void TearDown() override {
         log.reset();
