@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
+#include "game/popups/PopupLook.h"
 
 namespace Tromlet {
 
@@ -75,6 +76,20 @@ void BindClose(engine::Button& button, T& popup) {
     button.onClick.AddBoundListener([self] {
         if (self) self->Close();
     });
+}
+
+// The one close button at the bottom of the panel of a popup that only informs, with its caption,
+// its binding to Close and its remote selector.
+template <class T>
+engine::Button& AddCloseButtonRow(PopupFrame& frame, T& popup) {
+    auto& close = AddButton(frame.panel->Owner(), "CloseButton", PopupLook::NEUTRAL, POPUP_BUTTON_SIZE,
+                            {0, POPUP_BUTTON_Y});
+    popup.CloseButtonText = &ButtonCaption(close);
+    popup.CloseButton = &close;
+    popup.ButtonList = {&close};
+    BindClose(close, popup);
+    AddSelectorRow(frame, {&close}, 0);
+    return close;
 }
 
 }  // namespace Tromlet

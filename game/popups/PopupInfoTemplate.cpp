@@ -12,13 +12,7 @@ void BuildPopupInfo(engine::SceneObject& root) {
     PopupFrame frame = BuildPopupFrame(root, {560, 420});
     popup.TitleText = &AddTitle(frame);
     popup.InfoText = &AddBody(frame, "Info", 130, 100, 30);
-    auto& close =
-        AddButton(frame.panel->Owner(), "CloseButton", PopupLook::NEUTRAL, POPUP_BUTTON_SIZE, {0, POPUP_BUTTON_Y});
-    popup.CloseButtonText = &ButtonCaption(close);
-    popup.CloseButton = &close;
-    popup.ButtonList = {&close};
-    BindClose(close, popup);
-    AddSelectorRow(frame, {&close}, 0);
+    AddCloseButtonRow(frame, popup);
     AddPopupTransitions(frame, popup);
 }
 

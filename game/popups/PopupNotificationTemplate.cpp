@@ -25,12 +25,7 @@ void BuildPopupNotification(engine::SceneObject& root) {
     popup.Icon = &iconImage;
 
     popup.RewardText = &AddLabel(panel, "Reward", {0, 0}, {1, 0}, {32, 130}, {-32, 200}, 44, PopupLook::TITLE);
-    auto& close = AddButton(panel, "CloseButton", PopupLook::NEUTRAL, POPUP_BUTTON_SIZE, {0, POPUP_BUTTON_Y});
-    popup.CloseButtonText = &ButtonCaption(close);
-    popup.CloseButton = &close;
-    popup.ButtonList = {&close};
-    BindClose(close, popup);
-    AddSelectorRow(frame, {&close}, 0);
+    AddCloseButtonRow(frame, popup);
     AddPopupTransitions(frame, popup);
 }
 
