@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "HeadlessGame.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -33,9 +35,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "kv-popups-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
+        dataDir = std::make_unique<scenario::TempDataDir>("kv-popups");
         Tromlet::Singleton<>::Quitting = false;
         PopupBase::PopupStack.clear();
         PopupBase::AlredyTriggerClose = false;
@@ -44,11 +44,9 @@ protected:
         keys = &static_cast<engine::ScriptedInputSource&>(
             input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
         events = &world->AddSystem<engine::EventSystem>(world.get());
-        world->AddSystem<engine::AudioSystem>(*world, std::make_unique<engine::SilentBackend>());
-        world->AddSystem<Tromlet::LocalSave>(dataDir);
+        scenario::AddSilentGameSystems(*world, dataDir->Path());
         log = std::make_unique<engine::LogCapture>();
-        Tromlet::RegisterGame(
-            *world, engine::Settings::LoadFile(std::filesystem::path(KV_ASSET_DIR) / "settings.default.json"));
+        scenario::RegisterGameWithDefaults(*world);
         world->LoadScene(0);
         while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
         ASSERT_EQ(world->ActiveScene().BuildIndex(), 1);
@@ -63,7 +61,7 @@ protected:
         Tromlet::Singleton<>::Quitting = false;
         PopupBase::PopupStack.clear();
         PopupBase::AlredyTriggerClose = false;
-        std::filesystem::remove_all(dataDir);
+        dataDir.reset();
     }
 
     void Frame() {
@@ -86,14 +84,9 @@ protected:
         keys->PressKey(world->GetTime().UnscaledTime(), engine::Key::Escape, kFrame * 0.5);
         Frames(30);
     }
-    std::vector<std::string> ErrorLines() const {
-        std::vector<std::string> errors;
-        for (auto& line : log->Lines())
-            if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
-        return errors;
-    }
+    std::vector<std::string> ErrorLines() const { return scenario::ErrorLines(*log); }
 
-    std::filesystem::path dataDir;
+    std::unique_ptr<scenario::TempDataDir> dataDir;
     std::unique_ptr<engine::World> world;
     engine::ScriptedInputSource* keys = nullptr;
     engine::EventSystem* events = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "HeadlessGame.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -44,26 +46,21 @@ protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "kv-start-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
+        dataDir = std::make_unique<scenario::TempDataDir>("kv-start");
         Tromlet::Singleton<>::Quitting = false;
         world = std::make_unique<engine::World>();
         auto keys = std::make_unique<engine::ScriptedInputSource>();
         script = keys.get();
         world->AddSystem<engine::Input>().AddSource(std::move(keys));
-        silent = world->AddSystem<engine::AudioSystem>(*world, std::make_unique<engine::SilentBackend>())
-                     .BackendAs<engine::SilentBackend>();
-        world->AddSystem<Tromlet::LocalSave>(dataDir);
+        silent = &scenario::AddSilentGameSystems(*world, dataDir->Path());
         log = std::make_unique<engine::LogCapture>();
-        Tromlet::RegisterGame(*world, engine::Settings::LoadFile(std::filesystem::path(KV_ASSET_DIR) /
-                                                                 "settings.default.json"));
+        scenario::RegisterGameWithDefaults(*world);
     }
     void TearDown() override {
         if (release) release->store(true);
         world.reset();
         Tromlet::Singleton<>::Quitting = false;
-        std::filesystem::remove_all(dataDir);
+        dataDir.reset();
     }
 
     // One frame. The loads read on worker threads are let finish first, as a device keeps up with
@@ -101,14 +98,9 @@ protected:
             });
     }
 
-    std::vector<std::string> ErrorLines() const {
-        std::vector<std::string> errors;
-        for (auto& line : log->Lines())
-            if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
-        return errors;
-    }
+    std::vector<std::string> ErrorLines() const { return scenario::ErrorLines(*log); }
 
-    std::filesystem::path dataDir;
+    std::unique_ptr<scenario::TempDataDir> dataDir;
     std::unique_ptr<engine::World> world;
     engine::SilentBackend* silent = nullptr;
     engine::ScriptedInputSource* script = nullptr;
