@@ -52,7 +52,6 @@ void AddEngineSystems(RunContext& context) {
             windowPoint.y = std::clamp(windowPoint.y, area.y, area.y + area.height);
             return render.WindowToScreen(windowPoint).value_or(engine::Vec2{});
         });
-        live->SetQuitHandler([&world] { world.Quit(); });
     }
 
     if (renderOptions.backend != engine::RenderBackend::None)
