@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/DemoScene.h"
+#include "DemoScene.h"
 #include "app/ExitCode.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

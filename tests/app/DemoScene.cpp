@@ -1,4 +1,4 @@
-#include "app/DemoScene.h"
+#include "DemoScene.h"
 
 #include <charconv>
 #include <string>

@@ -8,7 +8,7 @@ class World;
 
 namespace kickvane {
 
-// Stand-in scene at build index 0 until the game registers its own: enough objects to show the
+// A small scene at build index 0 for the harness tests: enough objects to show the
 // harness at work. Taps are logged as "tap N" with their tap count and move the marker to the
 // finger; the back key ends the run.
 void RegisterDemoScene(engine::World& world);
