@@ -110,7 +110,11 @@ void Canvas::ShadowOf(const PathFn& paint, Rgb colour, double blur, double dx, d
     cairo_set_line_join(m, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(m, CAIRO_LINE_CAP_ROUND);
     SetUp(m);
+    // The offset is in pixels; the paint follows the canvas's current transformation.
     cairo_translate(m, dx, dy);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(_cr, &matrix);
+    cairo_transform(m, &matrix);
     cairo_set_source_rgba(m, 0, 0, 0, 1);
     paint(m);
     cairo_destroy(m);
@@ -130,8 +134,11 @@ void Canvas::ShadowOf(const PathFn& paint, Rgb colour, double blur, double dx, d
         for (int x = 0; x < _width; ++x)
             data[y * stride + x] = static_cast<unsigned char>(std::clamp(std::lround(values[y * _width + x]), 0L, 255L));
     cairo_surface_mark_dirty(mask);
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
     SetColour(_cr, colour);
     cairo_mask_surface(_cr, mask, 0, 0);
+    cairo_restore(_cr);
     cairo_surface_destroy(mask);
 }
 

@@ -530,4 +530,41 @@ void BallEmblem(Canvas& c, double cx, double cy, double radius) {
     cairo_stroke(cr);
 }
 
+// The lettering's size so that it fits the width.
+double FitSize(const std::string& text, double size, double width) {
+    Canvas probe(1, 1);
+    TextBox box = MeasureText(probe.Cr(), kDisplayFont, size, text);
+    return box.width > width ? size * width / box.width : size;
+}
+
+engine::Picture RoundButton(Rgb base, const SignFn& sign,
+                            double signScale) {
+    const int n = 200;
+    Canvas c(n, n);
+    const double r = 80, cy = 90;
+    CandyBody(c, Round(n / 2.0, cy, r), base, 12, 6);
+    Glyph(c, [&](cairo_t* cr) { sign(cr, n / 2.0, cy, r * 2 * signScale); });
+    return c.ToPicture();
+}
+
+engine::Picture WideButton(Rgb base, int w, int h, const EmblemFn& emblems) {
+    Canvas c(w, h);
+    double bx = 16, by = 12, bw = w - 32, bh = h - 44;
+    CandyBody(c, RoundedBox(bx, by, bw, bh, bh * 0.36), base, 12, 6);
+    if (emblems) emblems(c, bx + bh * 0.62, by + bh / 2, bh * 0.7);
+    return c.ToPicture();
+}
+
+engine::Picture Panel(int w, int h, bool header) {
+    Canvas c(w, h);
+    PanelBody(c, 24, 20, w - 48, h - 64, 48, header);
+    return c.ToPicture();
+}
+
+engine::Picture IconCanvas(const std::function<void(Canvas&)>& paint) {
+    Canvas c(128, 128);
+    paint(c);
+    return c.ToPicture();
+}
+
 }  // namespace asset_gen

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "tools/asset_gen/Canvas.h"
@@ -68,5 +69,24 @@ void StarEmblem(Canvas& c, double cx, double cy, double radius, Rgb body = palet
 void LockEmblem(Canvas& c, double cx, double cy, double size);
 // A small classic ball seen from above, for icons.
 void BallEmblem(Canvas& c, double cx, double cy, double radius);
+
+// The kinds of goal as the home screen's statistics show them, painted in a 128-pixel box at the
+// origin of the current transformation.
+enum class GoalKind { Goal, LongShot, Crossbar, LongCrossbar, Dribble };
+void GoalKindIcon(Canvas& c, GoalKind kind);
+
+// The lettering's size so that the text fits the width.
+double FitSize(const std::string& text, double size, double width);
+
+// Whole pictures in the house style.
+using SignFn = std::function<void(cairo_t*, double cx, double cy, double size)>;
+using EmblemFn = std::function<void(Canvas&, double cx, double cy, double size)>;
+// A round candy button with a white sign.
+engine::Picture RoundButton(Rgb base, const SignFn& sign, double signScale = 0.5);
+// A wide candy button; emblems paints what sits at its left, leaving the rest for the caption label.
+engine::Picture WideButton(Rgb base, int w, int h, const EmblemFn& emblems = {});
+engine::Picture Panel(int w, int h, bool header);
+// A 128-pixel icon.
+engine::Picture IconCanvas(const std::function<void(Canvas&)>& paint);
 
 }  // namespace asset_gen

@@ -255,7 +255,6 @@ engine::Picture GoalFrame() {
         cairo_stroke(m);
     };
     c.ShadowOf(frame, Hex(0x000000, 0.35), 8, 6, 10);
-    frame(cr);
     SetColour(cr, Hex(0xc9d2de));
     frame(cr);
     // The crossbar, a white tube lit from above, and the two posts under its ends.
@@ -341,13 +340,6 @@ engine::Picture BallShadow() {
              {{0, Hex(0x000000, 0.55)}, {0.55, Hex(0x000000, 0.35)}, {1, Hex(0x000000, 0)}});
     cairo_paint(c.Cr());
     return c.ToPicture();
-}
-
-// The lettering's size so that it fits the width.
-double FitSize(const std::string& text, double size, double width) {
-    Canvas probe(1, 1);
-    TextBox box = MeasureText(probe.Cr(), kDisplayFont, size, text);
-    return box.width > width ? size * width / box.width : size;
 }
 
 // A goal banner: a ribbon with folded tails and the words in gold over it.
@@ -454,25 +446,6 @@ engine::Picture PlusBadge() {
 // ---------------------------------------------------------------------------------------------
 // Buttons and panels of the HUD, the result screen, the rate-us prompt and the home screen.
 
-engine::Picture RoundButton(Rgb base, const std::function<void(cairo_t*, double, double, double)>& sign,
-                            double signScale = 0.5) {
-    const int n = 200;
-    Canvas c(n, n);
-    const double r = 80, cy = 90;
-    CandyBody(c, Round(n / 2.0, cy, r), base, 12, 6);
-    Glyph(c, [&](cairo_t* cr) { sign(cr, n / 2.0, cy, r * 2 * signScale); });
-    return c.ToPicture();
-}
-
-// A wide candy button; emblems paints what sits at its left, leaving the rest for the caption label.
-engine::Picture WideButton(Rgb base, int w, int h, const std::function<void(Canvas&, double, double, double)>& emblems = {}) {
-    Canvas c(w, h);
-    double bx = 16, by = 12, bw = w - 32, bh = h - 44;
-    CandyBody(c, RoundedBox(bx, by, bw, bh, bh * 0.36), base, 12, 6);
-    if (emblems) emblems(c, bx + bh * 0.62, by + bh / 2, bh * 0.7);
-    return c.ToPicture();
-}
-
 engine::Picture TimerPanel() {
     Canvas c(400, 170);
     cairo_t* cr = c.Cr();
@@ -492,12 +465,6 @@ engine::Picture TimerPanel() {
     SetVertical(cr, 38, 74, Hex(0xffffff, 0.25), Hex(0xffffff, 0.02));
     cairo_fill(cr);
     ClockEmblem(c, 78, 80, 44);
-    return c.ToPicture();
-}
-
-engine::Picture Panel(int w, int h, bool header) {
-    Canvas c(w, h);
-    PanelBody(c, 24, 20, w - 48, h - 64, 48, header);
     return c.ToPicture();
 }
 
@@ -524,12 +491,6 @@ engine::Picture StatsPanel() {
         SetColour(cr, Hex(0xffffff, 0.07));
         cairo_fill(cr);
     }
-    return c.ToPicture();
-}
-
-engine::Picture IconCanvas(const std::function<void(Canvas&)>& paint) {
-    Canvas c(128, 128);
-    paint(c);
     return c.ToPicture();
 }
 
@@ -604,6 +565,45 @@ void Spark(cairo_t* cr, double x, double y, double r) {
 
 }  // namespace
 
+void GoalKindIcon(Canvas& c, GoalKind kind) {
+    switch (kind) {
+        case GoalKind::Goal:
+            GoalMouth(c);
+            BallEmblem(c, 64, 78, 26);
+            break;
+        case GoalKind::LongShot:
+            SpeedLines(c, 58, 64, 44, 3);
+            BallEmblem(c, 84, 64, 32);
+            break;
+        case GoalKind::Crossbar:
+            CrossbarBar(c, 30);
+            BallEmblem(c, 70, 68, 26);
+            Spark(c.Cr(), 96, 38, 16);
+            break;
+        case GoalKind::LongCrossbar:
+            CrossbarBar(c, 30);
+            SpeedLines(c, 52, 80, 34, 3);
+            BallEmblem(c, 76, 76, 24);
+            Spark(c.Cr(), 100, 38, 14);
+            break;
+        case GoalKind::Dribble: {
+            cairo_t* cr = c.Cr();
+            // The ball's little hops, as dots along a curve.
+            for (int i = 0; i < 5; ++i) {
+                double t = i / 4.0, x = 20 + t * 64, y = 108 - t * 46 - std::sin(t * M_PI) * 18;
+                Circle(cr, x, y, 7 - i * 0.6);
+                SetColour(cr, kInk);
+                cairo_fill(cr);
+                Circle(cr, x, y, 4.5 - i * 0.5);
+                SetColour(cr, kWhite);
+                cairo_fill(cr);
+            }
+            BallEmblem(c, 88, 44, 30);
+            break;
+        }
+    }
+}
+
 std::vector<PictureMaker> RoundPictures() {
     std::vector<PictureMaker> out{
         {"Field_0",
@@ -671,54 +671,11 @@ std::vector<PictureMaker> RoundPictures() {
         {"Button_Tutorial", [] { return RoundButton(kPurple, QuestionSign); }},
         {"Button_Leaderboard", [] { return RoundButton(kGold.Lighter(-0.08), PodiumSign); }},
         {"StatsPanel", StatsPanel},
-        {"Icon_Goal",
-         [] {
-             return IconCanvas([](Canvas& c) {
-                 GoalMouth(c);
-                 BallEmblem(c, 64, 78, 26);
-             });
-         }},
-        {"Icon_LongShot",
-         [] {
-             return IconCanvas([](Canvas& c) {
-                 SpeedLines(c, 58, 64, 44, 3);
-                 BallEmblem(c, 84, 64, 32);
-             });
-         }},
-        {"Icon_Crossbar",
-         [] {
-             return IconCanvas([](Canvas& c) {
-                 CrossbarBar(c, 30);
-                 BallEmblem(c, 70, 68, 26);
-                 Spark(c.Cr(), 96, 38, 16);
-             });
-         }},
-        {"Icon_LongCrossbar",
-         [] {
-             return IconCanvas([](Canvas& c) {
-                 CrossbarBar(c, 30);
-                 SpeedLines(c, 52, 80, 34, 3);
-                 BallEmblem(c, 76, 76, 24);
-                 Spark(c.Cr(), 100, 38, 14);
-             });
-         }},
-        {"Icon_Dribble",
-         [] {
-             return IconCanvas([](Canvas& c) {
-                 cairo_t* cr = c.Cr();
-                 // The ball's little hops, as dots along a curve.
-                 for (int i = 0; i < 5; ++i) {
-                     double t = i / 4.0, x = 20 + t * 64, y = 108 - t * 46 - std::sin(t * M_PI) * 18;
-                     Circle(cr, x, y, 7 - i * 0.6);
-                     SetColour(cr, kInk);
-                     cairo_fill(cr);
-                     Circle(cr, x, y, 4.5 - i * 0.5);
-                     SetColour(cr, kWhite);
-                     cairo_fill(cr);
-                 }
-                 BallEmblem(c, 88, 44, 30);
-             });
-         }},
+        {"Icon_Goal", [] { return IconCanvas([](Canvas& c) { GoalKindIcon(c, GoalKind::Goal); }); }},
+        {"Icon_LongShot", [] { return IconCanvas([](Canvas& c) { GoalKindIcon(c, GoalKind::LongShot); }); }},
+        {"Icon_Crossbar", [] { return IconCanvas([](Canvas& c) { GoalKindIcon(c, GoalKind::Crossbar); }); }},
+        {"Icon_LongCrossbar", [] { return IconCanvas([](Canvas& c) { GoalKindIcon(c, GoalKind::LongCrossbar); }); }},
+        {"Icon_Dribble", [] { return IconCanvas([](Canvas& c) { GoalKindIcon(c, GoalKind::Dribble); }); }},
         {"Icon_Trophy", [] { return IconCanvas([](Canvas& c) { TrophyEmblem(c, 64, 62, 112); }); }},
         {"HomeTitle",
          [] {
@@ -752,7 +709,5 @@ std::vector<PictureMaker> RoundPictures() {
     for (auto& r : rest) out.push_back(std::move(r));
     return out;
 }
-
-std::vector<PictureMaker> ScreenPictures() { return {}; }
 
 }  // namespace asset_gen
