@@ -119,20 +119,32 @@ void Canvas::ShadowOf(const PathFn& paint, Rgb colour, double blur, double dx, d
     paint(m);
     cairo_destroy(m);
     cairo_surface_flush(mask);
-    // Three box passes each way come close to a Gaussian.
+    // Three box passes each way come close to a Gaussian. Only the part the shape covers, with
+    // room for the blur to spread, is worked on.
     int stride = cairo_image_surface_get_stride(mask);
     unsigned char* data = cairo_image_surface_get_data(mask);
-    std::vector<float> values(static_cast<size_t>(_width) * _height);
-    for (int y = 0; y < _height; ++y)
-        for (int x = 0; x < _width; ++x) values[y * _width + x] = data[y * stride + x];
     int radius = std::max(1, static_cast<int>(std::lround(blur / 3)));
-    for (int pass = 0; pass < 3; ++pass) {
-        BoxPass(values, _width, _height, radius, true);
-        BoxPass(values, _width, _height, radius, false);
-    }
+    int x0 = _width, y0 = _height, x1 = -1, y1 = -1;
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x)
-            data[y * stride + x] = static_cast<unsigned char>(std::clamp(std::lround(values[y * _width + x]), 0L, 255L));
+            if (data[y * stride + x]) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    if (x1 >= 0) {
+        int spread = 3 * radius + 1;
+        x0 = std::max(0, x0 - spread), y0 = std::max(0, y0 - spread);
+        x1 = std::min(_width - 1, x1 + spread), y1 = std::min(_height - 1, y1 + spread);
+        int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        std::vector<float> values(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) values[y * w + x] = data[(y0 + y) * stride + x0 + x];
+        for (int pass = 0; pass < 3; ++pass) {
+            BoxPass(values, w, h, radius, true);
+            BoxPass(values, w, h, radius, false);
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                data[(y0 + y) * stride + x0 + x] =
+                    static_cast<unsigned char>(std::clamp(std::lround(values[y * w + x]), 0L, 255L));
+    }
     cairo_surface_mark_dirty(mask);
     cairo_save(_cr);
     cairo_identity_matrix(_cr);

@@ -149,36 +149,58 @@ Patch Classify(const Panels& panels, Vec d) {
 
 using SkinFn = std::function<Rgb(const Patch&, Vec d)>;
 
+// Where each sample of a skin falls on the panels; the same for every skin, so worked out once.
+struct SkinSample {
+    Patch patch;
+    Vec d;
+};
+constexpr int kSkinSize = 256, kSkinGrid = 3;
+
+const std::vector<SkinSample>& SkinSamples() {
+    static const std::vector<SkinSample> samples = [] {
+        const Panels panels;
+        std::vector<SkinSample> out;
+        out.reserve(static_cast<size_t>(kSkinSize) * kSkinSize * kSkinGrid * kSkinGrid);
+        for (int row = 0; row < kSkinSize; ++row)
+            for (int column = 0; column < kSkinSize; ++column)
+                for (int sy = 0; sy < kSkinGrid; ++sy)
+                    for (int sx = 0; sx < kSkinGrid; ++sx) {
+                        double u = (column + (sx + 0.5) / kSkinGrid) / kSkinSize;
+                        double v = 1 - (row + (sy + 0.5) / kSkinGrid) / kSkinSize;
+                        double lon = (u - 0.5) * 2 * M_PI, lat = (v - 0.5) * M_PI;
+                        Vec d{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+                        out.push_back({Classify(panels, d), d});
+                    }
+        return out;
+    }();
+    return samples;
+}
+
 // With seams off the skin is plain colour, without the panels' stitching and puff.
 engine::Picture BallSkin(const SkinFn& colour, Rgb seam, bool seams = true) {
-    static const Panels panels;
-    const int n = 256, grid = 3;
+    const std::vector<SkinSample>& samples = SkinSamples();
+    const int n = kSkinSize, perPixel = kSkinGrid * kSkinGrid;
     engine::Picture picture(n, n);
     std::span<uint8_t> px = picture.EditPixels();
-    for (int row = 0; row < n; ++row)
-        for (int column = 0; column < n; ++column) {
-            double r = 0, g = 0, b = 0;
-            for (int sy = 0; sy < grid; ++sy)
-                for (int sx = 0; sx < grid; ++sx) {
-                    double u = (column + (sx + 0.5) / grid) / n, v = 1 - (row + (sy + 0.5) / grid) / n;
-                    double lon = (u - 0.5) * 2 * M_PI, lat = (v - 0.5) * M_PI;
-                    Vec d{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
-                    Patch patch = Classify(panels, d);
-                    Rgb c = colour(patch, d);
-                    // Panels puff out a little, darker towards their seams.
-                    if (seams) {
-                        c = c.Lighter(-0.16 * std::exp(-patch.seam / 0.05));
-                        if (patch.seam < 0.014) c = seam;
-                    }
-                    r += c.r, g += c.g, b += c.b;
-                }
-            uint8_t* p = &px[(static_cast<size_t>(row) * n + column) * 4];
-            double k = 255.0 / (grid * grid);
-            p[0] = static_cast<uint8_t>(std::lround(r * k));
-            p[1] = static_cast<uint8_t>(std::lround(g * k));
-            p[2] = static_cast<uint8_t>(std::lround(b * k));
-            p[3] = 255;
+    for (int i = 0; i < n * n; ++i) {
+        double r = 0, g = 0, b = 0;
+        for (int k = 0; k < perPixel; ++k) {
+            const SkinSample& sample = samples[static_cast<size_t>(i) * perPixel + k];
+            Rgb c = colour(sample.patch, sample.d);
+            if (seams) {
+                // Panels puff out a little, darker towards their seams.
+                c = c.Lighter(-0.16 * std::exp(-sample.patch.seam / 0.05));
+                if (sample.patch.seam < 0.014) c = seam;
+            }
+            r += c.r, g += c.g, b += c.b;
         }
+        uint8_t* p = &px[static_cast<size_t>(i) * 4];
+        double k = 255.0 / perPixel;
+        p[0] = static_cast<uint8_t>(std::lround(r * k));
+        p[1] = static_cast<uint8_t>(std::lround(g * k));
+        p[2] = static_cast<uint8_t>(std::lround(b * k));
+        p[3] = 255;
+    }
     return picture;
 }
 
