@@ -301,10 +301,11 @@ void Coin(Canvas& c, double cx, double cy, double radius) {
     SetColour(cr, kGoldDeep.WithAlpha(0.7));
     cairo_set_line_width(cr, radius * 0.07);
     cairo_stroke(cr);
-    CentredTextPath(cr, kDisplayFont, radius * 1.05, "$", cx + radius * 0.03, cy + radius * 0.02);
+    // Lettered like the game's Tromlet coin.
+    CentredTextPath(cr, kDisplayFont, radius * 1.0, "T", cx + radius * 0.03, cy + radius * 0.02);
     SetColour(cr, Hex(0xfff8d8, 0.8));
     cairo_fill(cr);
-    CentredTextPath(cr, kDisplayFont, radius * 1.05, "$", cx, cy - radius * 0.02);
+    CentredTextPath(cr, kDisplayFont, radius * 1.0, "T", cx, cy - radius * 0.02);
     SetColour(cr, kGoldDeep);
     cairo_fill(cr);
 }

@@ -26,6 +26,7 @@ struct PitchLook {
     Rgb stripeA, stripeB, outside, line;
     double centreGlow;  // brightening towards the middle of the pitch (floodlights)
     uint32_t seed;
+    bool halfway = false;  // the segment at the middle of the pitch: halfway line and centre circle
 };
 
 engine::Picture PitchSegment(const PitchLook& look) {
@@ -53,6 +54,16 @@ engine::Picture PitchSegment(const PitchLook& look) {
     for (double x : {margin - lineWidth / 2, w - margin - lineWidth / 2}) {
         cairo_rectangle(cr, x, 0, lineWidth, h);
         SetColour(cr, look.line);
+        cairo_fill(cr);
+    }
+    if (look.halfway) {
+        SetColour(cr, look.line);
+        cairo_rectangle(cr, margin, h / 2.0 - lineWidth / 2, w - 2 * margin, lineWidth);
+        cairo_fill(cr);
+        Circle(cr, w / 2.0, h / 2.0, 130);
+        cairo_set_line_width(cr, lineWidth);
+        cairo_stroke(cr);
+        Circle(cr, w / 2.0, h / 2.0, 12);
         cairo_fill(cr);
     }
     engine::Picture picture = c.ToPicture();
@@ -250,13 +261,22 @@ std::vector<PictureMaker> BallSkins() {
 // ---------------------------------------------------------------------------------------------
 // Pitch furniture and effects.
 
+// A trail strip, stretched along the ribbon from the ball (left edge) to the tail (right edge):
+// a white-hot core at the ball that cools into the trail's colour and fades along and across.
 engine::Picture Trail(Rgb colour) {
-    Canvas c(64, 64);
-    cairo_t* cr = c.Cr();
-    SetStops(cr, cairo_pattern_create_radial(32, 32, 0, 32, 32, 32),
-             {{0, Hex(0xffffff, 1)}, {0.25, colour.Lighter(0.4)}, {0.6, colour.WithAlpha(0.55)}, {1, colour.WithAlpha(0)}});
-    cairo_paint(cr);
-    return c.ToPicture();
+    const int w = 128, h = 32;
+    engine::Picture picture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double along = (x + 0.5) / w, across = std::fabs((y + 0.5) / h - 0.5) * 2;
+            double edge = std::exp(-across * across * 3.2) * std::clamp((1 - across) * 6, 0.0, 1.0);
+            double fade = std::pow(1 - along, 1.4);
+            double core = std::exp(-across * across * 18) * (1 - along * 0.8);
+            Rgb c = Blend(colour, kWhite, core);
+            picture.SetPixelAt(x, y, engine::Rgba8::From({static_cast<float>(c.r), static_cast<float>(c.g),
+                                                           static_cast<float>(c.b), static_cast<float>(edge * fade)}));
+        }
+    return picture;
 }
 
 // The goal seen from above, its mouth along the bottom edge (towards the player) and its depth
@@ -634,7 +654,15 @@ std::vector<PictureMaker> RoundPictures() {
          }},
         {"Field_1",
          [] {
-             return PitchSegment({Hex(0x1d5a4a), Hex(0x174c40), Hex(0x0f3530), Hex(0xd8f6ff, 0.9), 0.14, 23});
+             return PitchSegment({Hex(0x1c7a55), Hex(0x146546), Hex(0x0c3d30), Hex(0xd8f6ff, 0.92), 0.16, 23});
+         }},
+        {"Field_0_Lines",
+         [] {
+             return PitchSegment({Hex(0x3a9a4c), Hex(0x2f8a42), Hex(0x24733a), Hex(0xf2f7f0, 0.92), 0.06, 11, true});
+         }},
+        {"Field_1_Lines",
+         [] {
+             return PitchSegment({Hex(0x1c7a55), Hex(0x146546), Hex(0x0c3d30), Hex(0xd8f6ff, 0.92), 0.16, 23, true});
          }},
     };
     for (auto& skin : BallSkins()) out.push_back(std::move(skin));
