@@ -445,13 +445,13 @@ void StarEmblem(Canvas& c, double cx, double cy, double radius, Rgb body) {
     SetColour(cr, kInk);
     cairo_set_line_width(cr, radius * 0.14);
     cairo_stroke_preserve(cr);
-    SetVertical(cr, cy - radius, cy + radius, body.Lighter(0.55), body.Lighter(-0.2));
+    SetVertical(cr, cy - radius, cy + radius, body.Lighter(0.3), body.Lighter(-0.22));
     cairo_fill(cr);
     cairo_save(cr);
     star(cr);
     cairo_clip(cr);
     StarPath(cr, cx, cy - radius * 0.06, radius * 0.62, radius * 0.31, 5);
-    SetColour(cr, Hex(0xffffff, 0.28));
+    SetColour(cr, Hex(0xffffff, 0.16));
     cairo_fill(cr);
     cairo_restore(cr);
 }

@@ -708,7 +708,12 @@ std::vector<PictureMaker> RoundPictures() {
         {"Icon_Video", [] { return IconCanvas([](Canvas& c) { VideoEmblem(c, 64, 60, 110); }); }},
         {"RateUsPanel", [] { return Panel(880, 760, true); }},
         {"RateUsStar", [] { return IconCanvas([](Canvas& c) { StarEmblem(c, 64, 62, 56); }); }},
-        {"Button_RateYes", [] { return WideButton(kGreen, 460, 180); }},
+        {"Button_RateYes",
+         [] {
+             return WideButton(kGreen, 460, 180, [](Canvas& c, double x, double y, double s) {
+                 StarEmblem(c, x, y, s * 0.45);
+             });
+         }},
         {"Button_RateLater", [] { return WideButton(kGrey, 460, 180); }},
         {"Button_Play",
          [] {
