@@ -127,7 +127,8 @@ void Canvas::ShadowOf(const PathFn& paint, Rgb colour, double blur, double dx, d
     int x0 = _width, y0 = _height, x1 = -1, y1 = -1;
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x)
-            if (data[y * stride + x]) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            if (data[y * stride + x])
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     if (x1 >= 0) {
         int spread = 3 * radius + 1;
         x0 = std::max(0, x0 - spread), y0 = std::max(0, y0 - spread);
@@ -167,7 +168,9 @@ engine::Picture Canvas::ToPicture() const {
             uint32_t a = p >> 24;
             uint8_t* o = &out[(static_cast<size_t>(y) * _width + x) * 4];
             // cairo keeps premultiplied colour; the engine keeps it straight.
-            auto straight = [a](uint32_t c) { return a ? static_cast<uint8_t>(std::min(255u, (c * 255 + a / 2) / a)) : 0; };
+            auto straight = [a](uint32_t c) {
+                return a ? static_cast<uint8_t>(std::min(255u, (c * 255 + a / 2) / a)) : 0;
+            };
             o[0] = straight((p >> 16) & 0xff);
             o[1] = straight((p >> 8) & 0xff);
             o[2] = straight(p & 0xff);
@@ -218,7 +221,9 @@ void PolygonPath(cairo_t* cr, const std::vector<std::pair<double, double>>& poin
     cairo_close_path(cr);
 }
 
-void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColour(cairo_t* cr, Rgb c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void SetStops(cairo_t* cr, cairo_pattern_t* pattern, const std::vector<std::pair<double, Rgb>>& stops) {
     for (const auto& [at, c] : stops) cairo_pattern_add_color_stop_rgba(pattern, at, c.r, c.g, c.b, c.a);

@@ -109,8 +109,8 @@ void Glyph(Canvas& c, const PathFn& paint, Rgb fill, double shadow) {
     paint(c.Cr());
 }
 
-void Lettering(Canvas& c, const std::string& text, double size, double cx, double cy, Rgb top, Rgb bottom,
-               Rgb outline, double outlineWidth) {
+void Lettering(Canvas& c, const std::string& text, double size, double cx, double cy, Rgb top, Rgb bottom, Rgb outline,
+               double outlineWidth) {
     cairo_t* cr = c.Cr();
     double ow = outlineWidth > 0 ? outlineWidth : size * 0.11;
     auto path = [&](cairo_t* m) { CentredTextPath(m, kDisplayFont, size, text, cx, cy); };
@@ -180,7 +180,8 @@ void RetrySign(cairo_t* cr, double cx, double cy, double s) {
     double dx = -std::sin(a), dy = std::cos(a);  // along the turn
     double nx = std::cos(a), ny = std::sin(a);   // outwards
     double head = s * 0.3;
-    PolygonPath(cr, {{tx + nx * head, ty + ny * head}, {tx - nx * head, ty - ny * head},
+    PolygonPath(cr, {{tx + nx * head, ty + ny * head},
+                     {tx - nx * head, ty - ny * head},
                      {tx + dx * head * 1.2, ty + dy * head * 1.2}});
     cairo_set_line_width(cr, s * 0.05);
     cairo_stroke_preserve(cr);
@@ -218,7 +219,9 @@ void CartSign(cairo_t* cr, double cx, double cy, double s) {
     cairo_line_to(cr, cx - s * 0.2, cy + s * 0.16);
     cairo_line_to(cr, cx + s * 0.36, cy + s * 0.16);
     cairo_stroke(cr);
-    PolygonPath(cr, {{cx - s * 0.3, cy - s * 0.24}, {cx + s * 0.5, cy - s * 0.24}, {cx + s * 0.4, cy + s * 0.06},
+    PolygonPath(cr, {{cx - s * 0.3, cy - s * 0.24},
+                     {cx + s * 0.5, cy - s * 0.24},
+                     {cx + s * 0.4, cy + s * 0.06},
                      {cx - s * 0.22, cy + s * 0.06}});
     cairo_set_line_width(cr, s * 0.06);
     cairo_stroke_preserve(cr);
@@ -266,8 +269,12 @@ void CrossSign(cairo_t* cr, double cx, double cy, double s) {
 void SpeakerSign(cairo_t* cr, double cx, double cy, double s, int waves, bool muted) {
     double left = cx - s * 0.46;
     cairo_set_line_width(cr, s * 0.06);
-    PolygonPath(cr, {{left, cy - s * 0.14}, {left + s * 0.18, cy - s * 0.14}, {left + s * 0.42, cy - s * 0.38},
-                     {left + s * 0.42, cy + s * 0.38}, {left + s * 0.18, cy + s * 0.14}, {left, cy + s * 0.14}});
+    PolygonPath(cr, {{left, cy - s * 0.14},
+                     {left + s * 0.18, cy - s * 0.14},
+                     {left + s * 0.42, cy - s * 0.38},
+                     {left + s * 0.42, cy + s * 0.38},
+                     {left + s * 0.18, cy + s * 0.14},
+                     {left, cy + s * 0.14}});
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
     cairo_set_line_width(cr, s * 0.09);
@@ -314,7 +321,9 @@ void VideoEmblem(Canvas& c, double cx, double cy, double s) {
     cairo_t* cr = c.Cr();
     auto body = [&](cairo_t* m) {
         RoundedRect(m, cx - s * 0.48, cy - s * 0.3, s * 0.66, s * 0.6, s * 0.12);
-        PolygonPath(m, {{cx + s * 0.2, cy - s * 0.06}, {cx + s * 0.5, cy - s * 0.26}, {cx + s * 0.5, cy + s * 0.26},
+        PolygonPath(m, {{cx + s * 0.2, cy - s * 0.06},
+                        {cx + s * 0.5, cy - s * 0.26},
+                        {cx + s * 0.5, cy + s * 0.26},
                         {cx + s * 0.2, cy + s * 0.06}});
     };
     c.ShadowOf(
@@ -490,7 +499,9 @@ void LockEmblem(Canvas& c, double cx, double cy, double s) {
     SetVertical(cr, cy - s * 0.06, cy + s * 0.48, kGoldLight, kGoldDeep);
     cairo_fill(cr);
     Circle(cr, cx, cy + s * 0.14, s * 0.07);
-    PolygonPath(cr, {{cx - s * 0.04, cy + s * 0.16}, {cx + s * 0.04, cy + s * 0.16}, {cx + s * 0.06, cy + s * 0.32},
+    PolygonPath(cr, {{cx - s * 0.04, cy + s * 0.16},
+                     {cx + s * 0.04, cy + s * 0.16},
+                     {cx + s * 0.06, cy + s * 0.32},
                      {cx - s * 0.06, cy + s * 0.32}});
     SetColour(cr, kInk);
     cairo_fill(cr);
@@ -538,8 +549,7 @@ double FitSize(const std::string& text, double size, double width) {
     return box.width > width ? size * width / box.width : size;
 }
 
-engine::Picture RoundButton(Rgb base, const SignFn& sign,
-                            double signScale) {
+engine::Picture RoundButton(Rgb base, const SignFn& sign, double signScale) {
     const int n = 200;
     Canvas c(n, n);
     const double r = 80, cy = 90;

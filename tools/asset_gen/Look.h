@@ -24,7 +24,7 @@ inline const Rgb kWhite = Hex(0xffffff);
 inline const Rgb kCream = Hex(0xfffaf0);
 }  // namespace palette
 
-// The display face of the logo; pictures are lettered in it.
+// The display face of the logo (the game's SuperMario256 font); pictures are lettered in it.
 extern const char* const kDisplayFont;
 
 // A shape that can be laid down grown by some pixels and moved down by some pixels, so one shape

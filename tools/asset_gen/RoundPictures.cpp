@@ -47,9 +47,7 @@ engine::Picture PitchSegment(const PitchLook& look) {
     }
     // Floodlit middle, or just a gentle roll of the turf, across the width only so the seam stays clean.
     SetStops(cr, cairo_pattern_create_linear(0, 0, w, 0),
-             {{0, Hex(0x000000, 0.22)},
-              {0.5, Hex(0xffffff, look.centreGlow)},
-              {1, Hex(0x000000, 0.22)}});
+             {{0, Hex(0x000000, 0.22)}, {0.5, Hex(0xffffff, look.centreGlow)}, {1, Hex(0x000000, 0.22)}});
     cairo_paint(cr);
     for (double x : {margin - lineWidth / 2, w - margin - lineWidth / 2}) {
         cairo_rectangle(cr, x, 0, lineWidth, h);
@@ -126,8 +124,8 @@ struct Panels {
 
 struct Patch {
     bool pentagon;
-    int index;      // which pentagon (0..11) or hexagon (0..19)
-    double seam;    // distance to the nearest seam, in radians
+    int index;    // which pentagon (0..11) or hexagon (0..19)
+    double seam;  // distance to the nearest seam, in radians
 };
 
 Patch Classify(const Panels& panels, Vec d) {
@@ -218,34 +216,38 @@ engine::Picture BallSkin(const SkinFn& colour, Rgb seam, bool seams = true) {
 Rgb Hue(double h) {
     h = std::fmod(h, 1.0) * 6;
     double x = 1 - std::fabs(std::fmod(h, 2.0) - 1);
-    Rgb c = h < 1 ? Rgb{1, x, 0} : h < 2 ? Rgb{x, 1, 0} : h < 3 ? Rgb{0, 1, x} : h < 4 ? Rgb{0, x, 1} : h < 5 ? Rgb{x, 0, 1} : Rgb{1, 0, x};
+    Rgb c = h < 1   ? Rgb{1, x, 0}
+            : h < 2 ? Rgb{x, 1, 0}
+            : h < 3 ? Rgb{0, 1, x}
+            : h < 4 ? Rgb{0, x, 1}
+            : h < 5 ? Rgb{x, 0, 1}
+                    : Rgb{1, 0, x};
     return Blend(c, kWhite, 0.18);
 }
 
 std::vector<PictureMaker> BallSkins() {
-    auto panels = [](Rgb hex, Rgb pent) {
-        return [=](const Patch& p, Vec) { return p.pentagon ? pent : hex; };
-    };
+    auto panels = [](Rgb hex, Rgb pent) { return [=](const Patch& p, Vec) { return p.pentagon ? pent : hex; }; };
     const Rgb kSeam = Hex(0x7d8796);
     std::vector<std::pair<SkinFn, Rgb>> skins{
-        {panels(Hex(0xf8f8f4), Hex(0x1c1e24)), kSeam},                       // classic
-        {panels(kGold, kNavy), kGoldDeep},                                    // gold and navy
-        {panels(Hex(0xf8f8f4), kRed), kSeam},                                 // red
-        {[](const Patch& p, Vec) {                                           // ocean
+        {panels(Hex(0xf8f8f4), Hex(0x1c1e24)), kSeam},  // classic
+        {panels(kGold, kNavy), kGoldDeep},              // gold and navy
+        {panels(Hex(0xf8f8f4), kRed), kSeam},           // red
+        {[](const Patch& p, Vec) {                      // ocean
              const Rgb blues[] = {Hex(0x1f7fe0), Hex(0x45b4f5), Hex(0x1555b0)};
              return p.pentagon ? Hex(0xffffff) : blues[p.index % 3];
          },
          Hex(0x0c2a5c)},
-        {[](const Patch& p, Vec) { return p.pentagon ? Hex(0xffffff) : Hue(p.index / 20.0); }, Hex(0x44485a)},  // rainbow
-        {[](const Patch&, Vec d) {                                           // beach ball: six gores and white caps
+        {[](const Patch& p, Vec) { return p.pentagon ? Hex(0xffffff) : Hue(p.index / 20.0); },
+         Hex(0x44485a)},            // rainbow
+        {[](const Patch&, Vec d) {  // beach ball: six gores and white caps
              if (std::fabs(d.y) > 0.9) return Hex(0xffffff);
              const Rgb gores[] = {kRed, Hex(0xffffff), kBlue, kGold, Hex(0xffffff), kGreen};
              double lon = std::atan2(d.x, d.z) / (2 * M_PI) + 0.5;
              return gores[std::min(5, static_cast<int>(lon * 6))];
          },
          Hex(0xe9edf2)},
-        {panels(Hex(0x151b30), Hex(0x35e3ff)), Hex(0x35e3ff)},              // neon night
-        {[](const Patch& p, Vec d) {                                         // fire
+        {panels(Hex(0x151b30), Hex(0x35e3ff)), Hex(0x35e3ff)},  // neon night
+        {[](const Patch& p, Vec d) {                            // fire
              return p.pentagon ? Hex(0x3a0d08) : Blend(Hex(0xffd23a), Hex(0xe5261d), (1 - d.y) / 2);
          },
          Hex(0x5a1a0c)},
@@ -253,8 +255,9 @@ std::vector<PictureMaker> BallSkins() {
     const size_t kBeachBall = 5;
     std::vector<PictureMaker> out;
     for (size_t i = 0; i < skins.size(); ++i)
-        out.push_back({"Ball_" + std::to_string(i),
-                       [skin = skins[i], seams = i != kBeachBall] { return BallSkin(skin.first, skin.second, seams); }});
+        out.push_back({"Ball_" + std::to_string(i), [skin = skins[i], seams = i != kBeachBall] {
+                           return BallSkin(skin.first, skin.second, seams);
+                       }});
     return out;
 }
 
@@ -273,8 +276,9 @@ engine::Picture Trail(Rgb colour) {
             double fade = std::pow(1 - along, 1.4);
             double core = std::exp(-across * across * 18) * (1 - along * 0.8);
             Rgb c = Blend(colour, kWhite, core);
-            picture.SetPixelAt(x, y, engine::Rgba8::From({static_cast<float>(c.r), static_cast<float>(c.g),
-                                                           static_cast<float>(c.b), static_cast<float>(edge * fade)}));
+            picture.SetPixelAt(x, y,
+                               engine::Rgba8::From({static_cast<float>(c.r), static_cast<float>(c.g),
+                                                    static_cast<float>(c.b), static_cast<float>(edge * fade)}));
         }
     return picture;
 }
@@ -327,7 +331,9 @@ engine::Picture GoalNet() {
     Canvas c(kGoalW, kGoalH);
     cairo_t* cr = c.Cr();
     auto footprint = [&](cairo_t* m) {
-        PolygonPath(m, {{kGoalLeft + 6, kGoalMouth}, {kGoalLeft + 30, kGoalBack}, {kGoalRight - 30, kGoalBack},
+        PolygonPath(m, {{kGoalLeft + 6, kGoalMouth},
+                        {kGoalLeft + 30, kGoalBack},
+                        {kGoalRight - 30, kGoalBack},
                         {kGoalRight - 6, kGoalMouth}});
     };
     footprint(cr);
@@ -393,7 +399,10 @@ engine::Picture Banner(const std::string& text, Rgb ribbon) {
     auto tails = [&](cairo_t* m) {
         for (double k : {-1.0, 1.0}) {
             double in = w / 2 + k * 360, out = w / 2 + k * 470;
-            PolygonPath(m, {{in, top + 24}, {out, top + 24}, {out - k * 40, (top + bottom) / 2 + 12}, {out, bottom + 24},
+            PolygonPath(m, {{in, top + 24},
+                            {out, top + 24},
+                            {out - k * 40, (top + bottom) / 2 + 12},
+                            {out, bottom + 24},
                             {in, bottom + 24}});
         }
     };
@@ -710,9 +719,8 @@ std::vector<PictureMaker> RoundPictures() {
         {"RateUsStar", [] { return IconCanvas([](Canvas& c) { StarEmblem(c, 64, 62, 56); }); }},
         {"Button_RateYes",
          [] {
-             return WideButton(kGreen, 460, 180, [](Canvas& c, double x, double y, double s) {
-                 StarEmblem(c, x, y, s * 0.45);
-             });
+             return WideButton(kGreen, 460, 180,
+                               [](Canvas& c, double x, double y, double s) { StarEmblem(c, x, y, s * 0.45); });
          }},
         {"Button_RateLater", [] { return WideButton(kGrey, 460, 180); }},
         {"Button_Play",

@@ -215,13 +215,13 @@ void Hand(Canvas& c, double x, double y, double s) {
     cairo_t* cr = c.Cr();
     auto shape = [&](cairo_t* m) {
         RoundedRect(m, x - s * 0.11, y, s * 0.22, s * 0.62, s * 0.11);            // index finger
-        RoundedRect(m, x - s * 0.14, y + s * 0.4, s * 0.62, s * 0.56, s * 0.18);   // palm and folded fingers
+        RoundedRect(m, x - s * 0.14, y + s * 0.4, s * 0.62, s * 0.56, s * 0.18);  // palm and folded fingers
         cairo_save(m);
         cairo_translate(m, x - s * 0.16, y + s * 0.66);
         cairo_rotate(m, -0.6);
-        RoundedRect(m, -s * 0.1, -s * 0.24, s * 0.2, s * 0.42, s * 0.1);          // thumb
+        RoundedRect(m, -s * 0.1, -s * 0.24, s * 0.2, s * 0.42, s * 0.1);  // thumb
         cairo_restore(m);
-        RoundedRect(m, x - s * 0.04, y + s * 0.9, s * 0.44, s * 0.3, s * 0.06);    // wrist
+        RoundedRect(m, x - s * 0.04, y + s * 0.9, s * 0.44, s * 0.3, s * 0.06);  // wrist
     };
     c.Shadow(shape, Hex(0x000000, 0.35), s * 0.06, s * 0.04, s * 0.05);
     shape(cr);
@@ -398,8 +398,16 @@ std::vector<PictureMaker> ScreenPictures() {
                  Glyph(c, [&](cairo_t* cr) { CheckSign(cr, x, y, s * 0.8); });
              });
          }},
-        {"Button_Next", [] { return RoundButton(kBlue, [](cairo_t* cr, double x, double y, double s) { ArrowSign(cr, x + s * 0.05, y, s, true); }); }},
-        {"Button_Prev", [] { return RoundButton(kBlue, [](cairo_t* cr, double x, double y, double s) { ArrowSign(cr, x - s * 0.05, y, s, false); }); }},
+        {"Button_Next",
+         [] {
+             return RoundButton(
+                 kBlue, [](cairo_t* cr, double x, double y, double s) { ArrowSign(cr, x + s * 0.05, y, s, true); });
+         }},
+        {"Button_Prev",
+         [] {
+             return RoundButton(
+                 kBlue, [](cairo_t* cr, double x, double y, double s) { ArrowSign(cr, x - s * 0.05, y, s, false); });
+         }},
         {"Tab_On", [] { return Tab(true); }},
         {"Tab_Off", [] { return Tab(false); }},
         {"Icon_VolumeOff", [] { return VolumeIcon(0, true); }},

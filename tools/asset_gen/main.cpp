@@ -10,13 +10,13 @@
 
 #include "engine/render/Picture.h"
 #include "tools/asset_gen/GamePictures.h"
+#include "tools/asset_gen/Look.h"
 #include "tools/asset_gen/Pictures.h"
 #include "tools/asset_gen/Sounds.h"
 
 namespace {
 
-// The display face the logo and the coin are lettered in (the game's SuperMario256 font).
-constexpr const char* kDisplayFont = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf";
+using asset_gen::kDisplayFont;  // the face the logo, the coin and all lettering are drawn in
 
 bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());
