@@ -614,6 +614,106 @@ void Spark(cairo_t* cr, double x, double y, double r) {
     cairo_fill(cr);
 }
 
+// The keeper seen from above, facing down the picture towards the player: arms spread, gloves
+// open, in an orange kit that stands out from the pitch.
+engine::Picture Keeper() {
+    const int w = 320, h = 180;
+    Canvas c(w, h);
+    cairo_t* cr = c.Cr();
+    const double cx = w / 2.0, cy = 84;
+    auto arms = [&](cairo_t* m) {
+        cairo_move_to(m, cx - 50, cy + 4);
+        cairo_curve_to(m, cx - 90, cy + 10, cx - 110, cy + 24, cx - 122, cy + 40);
+        cairo_move_to(m, cx + 50, cy + 4);
+        cairo_curve_to(m, cx + 90, cy + 10, cx + 110, cy + 24, cx + 122, cy + 40);
+    };
+    auto body = [&](cairo_t* m) {
+        cairo_save(m);
+        cairo_translate(m, cx, cy);
+        cairo_scale(m, 1, 0.55);
+        Circle(m, 0, 0, 66);
+        cairo_restore(m);
+    };
+    c.ShadowOf(
+        [&](cairo_t* m) {
+            arms(m);
+            cairo_set_line_width(m, 30);
+            cairo_stroke(m);
+            body(m);
+            cairo_fill(m);
+            Circle(m, cx - 126, cy + 46, 22);
+            Circle(m, cx + 126, cy + 46, 22);
+            cairo_fill(m);
+        },
+        Hex(0x000000, 0.35), 12, 10, 14);
+    const Rgb kit = kOrange;
+    arms(cr);
+    SetColour(cr, kInk);
+    cairo_set_line_width(cr, 32);
+    cairo_stroke(cr);
+    arms(cr);
+    SetColour(cr, kit.Lighter(-0.1));
+    cairo_set_line_width(cr, 22);
+    cairo_stroke(cr);
+    for (double k : {-1.0, 1.0}) {
+        Circle(cr, cx + k * 126, cy + 46, 22);
+        SetColour(cr, kInk);
+        cairo_fill(cr);
+        Circle(cr, cx + k * 126, cy + 46, 17);
+        SetRadial(cr, cx + k * 122, cy + 40, 0, 20, Hex(0xffffff), Hex(0x9fe36a));
+        cairo_fill(cr);
+    }
+    body(cr);
+    SetColour(cr, kInk);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke_preserve(cr);
+    SetVertical(cr, cy - 36, cy + 36, kit.Lighter(0.3), kit.Lighter(-0.15));
+    cairo_fill(cr);
+    // Shirt number stripe across the back of the shoulders.
+    cairo_save(cr);
+    body(cr);
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx - 70, cy - 12, 140, 10);
+    SetColour(cr, Hex(0xffffff, 0.85));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    Circle(cr, cx, cy + 4, 28);
+    SetColour(cr, kInk);
+    cairo_fill(cr);
+    Circle(cr, cx, cy + 4, 24);
+    SetRadial(cr, cx - 6, cy - 2, 0, 28, Hex(0x6b4a2e), Hex(0x3a2616));
+    cairo_fill(cr);
+    return c.ToPicture();
+}
+
+// A training cone seen from above.
+engine::Picture Obstacle() {
+    Canvas c(128, 128);
+    cairo_t* cr = c.Cr();
+    auto base = [](cairo_t* m) { RoundedRect(m, 16, 16, 96, 96, 18); };
+    c.Shadow(base, Hex(0x000000, 0.35), 10, 4, 8);
+    base(cr);
+    SetColour(cr, kInk);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
+    SetVertical(cr, 16, 112, kOrange.Lighter(0.1), kOrange.Lighter(-0.3));
+    cairo_fill(cr);
+    const Rgb rings[] = {kOrange.Lighter(0.05), kWhite, kOrange.Lighter(0.2), kWhite};
+    for (int i = 0; i < 4; ++i) {
+        Circle(cr, 64, 64, 40 - i * 9);
+        SetColour(cr, rings[i]);
+        cairo_fill(cr);
+    }
+    Circle(cr, 64, 64, 40);
+    SetColour(cr, kInk);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    Circle(cr, 60, 58, 8);
+    SetColour(cr, Hex(0xffffff, 0.8));
+    cairo_fill(cr);
+    return c.ToPicture();
+}
+
 }  // namespace
 
 void GoalKindIcon(Canvas& c, GoalKind kind) {
@@ -680,6 +780,8 @@ std::vector<PictureMaker> RoundPictures() {
     std::vector<PictureMaker> rest{
         {"GoalFrame", GoalFrame},
         {"GoalNet", GoalNet},
+        {"Keeper", Keeper},
+        {"Obstacle", Obstacle},
         {"TapMarker", TapMarker},
         {"BallShadow", BallShadow},
         {"Banner_Goal", [] { return Banner("GOAL!", kBlue); }},
