@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,44 @@ std::map<std::string, std::string> FilesUnder(const fs::path& root) {
     for (const auto& entry : fs::recursive_directory_iterator(root))
         if (entry.is_regular_file()) files[fs::relative(entry.path(), root).generic_string()] = ReadAll(entry.path());
     return files;
+}
+
+// Whether a committed file still is what the generator writes. The maths library may round the
+// last bit differently on another processor, so pictures may differ by a level or two in a few
+// pixels and sounds by a step or two in a sample; any real change to a picture or a sound is far
+// larger than that.
+::testing::AssertionResult SameAsset(const std::string& path, const std::string& committed,
+                                     const std::string& generated) {
+    if (committed == generated) return ::testing::AssertionSuccess();
+    auto bytes = [](const std::string& s) {
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    };
+    if (fs::path(path).extension() == ".png") {
+        auto a = engine::DecodePicture(bytes(committed), path), b = engine::DecodePicture(bytes(generated), path);
+        if (!a || !b || a->Width() != b->Width() || a->Height() != b->Height())
+            return ::testing::AssertionFailure() << path << " has another size or does not decode";
+        size_t pixels = a->ByteSize() / 4, off = 0;
+        for (size_t i = 0; i < pixels; ++i)
+            for (int k = 0; k < 4; ++k)
+                if (std::abs(a->Data()[i * 4 + k] - b->Data()[i * 4 + k]) > 2) {
+                    ++off;
+                    break;
+                }
+        if (off <= std::max<size_t>(4, pixels / 1000)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << path << " differs in " << off << " of " << pixels << " pixels";
+    }
+    if (fs::path(path).extension() == ".wav" && committed.size() == generated.size() && committed.size() > 44 &&
+        committed.compare(0, 44, generated, 0, 44) == 0) {
+        for (size_t i = 44; i + 1 < committed.size(); i += 2) {
+            auto sample = [i](const std::string& s) {
+                return static_cast<int16_t>(static_cast<uint8_t>(s[i]) | (static_cast<uint8_t>(s[i + 1]) << 8));
+            };
+            if (std::abs(sample(committed) - sample(generated)) > 2)
+                return ::testing::AssertionFailure() << path << " differs at byte " << i;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << path << " differs";
 }
 
 // Every picture the game can load by address is a real picture with something to see in it.
@@ -87,8 +127,8 @@ TEST_F(AssetGenerator, WritesTheSameBytesOnEveryRun) {
 TEST_F(AssetGenerator, CommittedFilesAreItsOutputAndItsPicturesAreCatalogued) {
     engine::AssetCatalogue catalogue = ShippedCatalogue();
     for (const auto& [path, bytes] : FilesUnder(_root / "first")) {
-        EXPECT_TRUE(ReadAll(fs::path(KV_ASSET_DIR) / path) == bytes)
-            << path << " is not what the generator writes now: run the generate_assets target";
+        EXPECT_TRUE(SameAsset(path, ReadAll(fs::path(KV_ASSET_DIR) / path), bytes))
+            << "the committed file is not what the generator writes now: run the generate_assets target";
         if (fs::path(path).extension() != ".png") continue;
         const engine::CatalogueEntry* entry = catalogue.Find(fs::path(path).stem().string());
         ASSERT_NE(entry, nullptr) << path << " is not in the catalogue";
