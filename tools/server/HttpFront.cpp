@@ -5,6 +5,7 @@
 #include "tools/server/HttpFront.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <openssl/crypto.h>
 
 #include <condition_variable>
@@ -63,6 +64,16 @@ std::string DescribeRequest(const httplib::Request& req, const httplib::Response
     return line;
 }
 
+// The library listens with a backlog of five connections, so a burst of clients connecting at
+// once (the benchmark's 64, or many phones after an outage) loses SYNs and waits a second to retry.
+// Listening again on the bound socket only widens the queue.
+template <class Base>
+class Listener : public Base {
+public:
+    using Base::Base;
+    void WidenBacklog(int backlog) { ::listen(this->svr_sock_, backlog); }
+};
+
 void SendJson(httplib::Response& res, int status, const std::string& body) {
     res.status = status;
     res.set_content(body, "application/json");
@@ -89,14 +100,17 @@ HttpFront::HttpFront(RequestApi& api, HttpOptions options, LogLine log)
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec)) throw HttpError("Cannot read the TLS file " + file);
         }
-        auto server = std::make_unique<httplib::SSLServer>(_options.tlsCert.c_str(), _options.tlsKey.c_str());
+        auto server = std::make_unique<Listener<httplib::SSLServer>>(_options.tlsCert.c_str(), _options.tlsKey.c_str());
         if (!server->is_valid()) {
             throw HttpError("The certificate " + _options.tlsCert + " and the key " + _options.tlsKey +
                             " do not load as a matching PEM pair");
         }
+        _widenBacklog = [raw = server.get()](int backlog) { raw->WidenBacklog(backlog); };
         _server = std::move(server);
     } else {
-        _server = std::make_unique<httplib::Server>();
+        auto server = std::make_unique<Listener<httplib::Server>>();
+        _widenBacklog = [raw = server.get()](int backlog) { raw->WidenBacklog(backlog); };
+        _server = std::move(server);
     }
     Route();
 }
@@ -162,6 +176,7 @@ int HttpFront::Bind() {
     } else if (!_server->bind_to_port(_options.bind, _options.port)) {
         throw HttpError("Cannot listen on " + _options.bind + ":" + std::to_string(_options.port));
     }
+    _widenBacklog(1024);
     return _options.port;
 }
 
@@ -173,12 +188,14 @@ bool HttpFront::Run() {
         state.running = true;
     }
     bool ok = _server->listen_after_bind();
+    bool stopped;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         state.running = false;
+        stopped = state.stopRequested;
     }
     state.changed.notify_all();
-    return ok || state.stopRequested;
+    return ok || stopped;
 }
 
 void HttpFront::Stop() {

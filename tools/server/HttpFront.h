@@ -57,6 +57,7 @@ private:
     LogLine _log;
     std::unique_ptr<httplib::Server> _server;
     std::unique_ptr<State> _state;
+    std::function<void(int)> _widenBacklog;
 };
 
 }  // namespace kickvane::server

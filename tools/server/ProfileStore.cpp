@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace kickvane::server {
 namespace {
 
@@ -106,6 +108,10 @@ ProfileStore::ProfileStore(const std::string& path) {
         Exec("PRAGMA synchronous=NORMAL");
         Exec(kSchema);
         _statements = std::make_unique<Statements>(_db);
+        if (path != ":memory:" && !path.empty()) {
+            Exec("PRAGMA wal_autocheckpoint=0");
+            _checkpointer = std::thread([this, path] { CheckpointLoop(path); });
+        }
     } catch (const StoreError& error) {
         _statements.reset();
         sqlite3_close(_db);
@@ -115,9 +121,35 @@ ProfileStore::ProfileStore(const std::string& path) {
 }
 
 ProfileStore::~ProfileStore() {
+    if (_checkpointer.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(_checkpointMutex);
+            _closing = true;
+        }
+        _checkpointWake.notify_all();
+        _checkpointer.join();
+    }
     _statements.reset();
     // Closing the last connection checkpoints the journal into the main file.
     sqlite3_close(_db);
+}
+
+void ProfileStore::CheckpointLoop(std::string path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        // Without it the journal only grows until the store closes; requests still work.
+        return;
+    }
+    sqlite3_busy_timeout(db, 1000);
+    std::unique_lock<std::mutex> lock(_checkpointMutex);
+    while (!_checkpointWake.wait_for(lock, std::chrono::milliseconds(500), [this] { return _closing; })) {
+        lock.unlock();
+        // Passive: copies what no reader still needs and never blocks a writer.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    sqlite3_close(db);
 }
 
 void ProfileStore::Exec(const char* sql) {

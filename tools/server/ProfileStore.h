@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -73,9 +75,17 @@ private:
     struct Statements;
     void Exec(const char* sql);
 
+    void CheckpointLoop(std::string path);
+
     sqlite3* _db = nullptr;
     std::unique_ptr<Statements> _statements;
     std::mutex _mutex;
+    // Copies the journal into the database file now and then, on its own connection, so that no
+    // request waits for the file to be synced.
+    std::thread _checkpointer;
+    std::mutex _checkpointMutex;
+    std::condition_variable _checkpointWake;
+    bool _closing = false;
 };
 
 }  // namespace kickvane::server
