@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/crypto/Bytes.h"
 #include "tools/server/ProfileStore.h"
 
 namespace kickvane::server {
@@ -58,6 +59,7 @@ private:
 
     ProfileStore& _store;
     ApiConfig _config;
+    engine::Bytes _key;
     Clock _clock;
 };
 
