@@ -43,6 +43,7 @@ constexpr uintmax_t kMaxPolicyBytes = 1024 * 1024;
 
 // A token expired longer ago than this is forgotten and can no longer be renewed.
 constexpr int64_t kRenewalWindowMs = 30LL * 24 * 3600 * 1000;
+constexpr uint64_t kLoginsPerSweep = 1000;
 
 const char* MessageOf(int error) {
     switch (error) {
@@ -251,6 +252,8 @@ int RequestApi::Login(const Inner& request, std::string& answerJson) {
 
     ProfileStore::Transaction transaction(_store);
     std::string token = NewToken(*email);
+    // Every login adds a token; now and then the ones that can no longer be renewed go.
+    if (++_logins % kLoginsPerSweep == 0) _store.DeleteTokensBefore(_clock() - kRenewalWindowMs);
     transaction.Commit();
     answerJson = TokenJson(token);
     return kOk;

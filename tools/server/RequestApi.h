@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -61,6 +62,7 @@ private:
     ApiConfig _config;
     engine::Bytes _key;
     Clock _clock;
+    std::atomic<uint64_t> _logins{0};
 };
 
 }  // namespace kickvane::server
