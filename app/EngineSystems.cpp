@@ -1,7 +1,10 @@
 #include "app/EngineSystems.h"
 
 #include <algorithm>
+#include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/Runner.h"
 #include "engine/assets/AssetLoader.h"
@@ -10,7 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/LiveInputSource.h"
+#include "engine/json/Json.h"
 #include "engine/net/HttpSystem.h"
+#include "engine/platform/LocalGamesService.h"
+#include "engine/storage/DataDir.h"
+#include "engine/storage/SafeFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDescribe.h"
@@ -24,6 +31,44 @@ engine::RenderBackend ChooseBackend(const Options& options) {
     return options.screenshots.empty() ? engine::RenderBackend::None : engine::RenderBackend::Offscreen;
 }
 
+// The face a game font file names ({"system": "/usr/share/fonts/..."}); empty when unreadable.
+std::string FontFile(const std::filesystem::path& fontAsset) {
+    std::string text, error;
+    if (engine::ReadWholeFile(fontAsset, text, error) != engine::ReadResult::Read) return {};
+    auto json = engine::TryParseJson(text);
+    if (!json || !json->is_object() || !json->contains("system") || !(*json)["system"].is_string()) return {};
+    return (*json)["system"].get<std::string>();
+}
+
+// The games service: the desktop backend keeps its record in the data directory; the headless
+// twin takes its sign-in outcome from the settings and records every report.
+void AddGamesService(RunContext& context, const std::filesystem::path& assetRoot) {
+    engine::World& world = context.world;
+    const bool headless = context.options.headless;
+    auto options = engine::GamesServiceOptions::FromSettings(context.settings, headless);
+
+    std::string table, error;
+    const auto tableFile = assetRoot / "data" / "GamesService.json";
+    if (engine::ReadWholeFile(tableFile, table, error) == engine::ReadResult::Read) {
+        try {
+            options.catalogue = engine::GamesCatalogue::FromTable(table, context.settings);
+        } catch (const std::exception& e) {
+            engine::Log::Error("The games-service table " + tableFile.string() + " cannot be used: " + e.what());
+        }
+    } else {
+        engine::Log::Error("The games-service table " + tableFile.string() + " cannot be read");
+    }
+    options.pageStyle.headingFont = FontFile(assetRoot / "fonts" / "SuperMario256.font");
+    options.pageStyle.bodyFont = FontFile(assetRoot / "fonts" / "Arial.font");
+
+    if (headless) {
+        world.AddSystemAs<engine::GamesService, engine::HeadlessGamesService>(world, std::move(options));
+    } else {
+        options.recordFile = engine::DataDir(context.options.dataDir).FilePath(engine::GamesRecord::FileName);
+        world.AddSystemAs<engine::GamesService, engine::DesktopGamesService>(world, std::move(options));
+    }
+}
+
 }  // namespace
 
 void AddEngineSystems(RunContext& context) {
@@ -33,6 +78,7 @@ void AddEngineSystems(RunContext& context) {
     auto& assets = world.AddSystem<engine::AssetLoader>(world);
     assets.LoadCatalogue();
     world.AddSystem<engine::HttpSystem>();
+    AddGamesService(context, assets.Root());
 
     engine::RenderOptions renderOptions;
     renderOptions.backend = ChooseBackend(options);
