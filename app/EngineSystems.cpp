@@ -40,18 +40,16 @@ std::string FontFile(const std::filesystem::path& fontAsset) {
     return (*json)["system"].get<std::string>();
 }
 
-// The games service: the desktop backend keeps its record in the data directory; the headless
-// twin takes its sign-in outcome from the settings and records every report.
-void AddGamesService(RunContext& context, const std::filesystem::path& assetRoot) {
-    engine::World& world = context.world;
-    const bool headless = context.options.headless;
-    auto options = engine::GamesServiceOptions::FromSettings(context.settings, headless);
+}  // namespace
 
+engine::GamesService& AddGamesService(engine::World& world, const engine::Settings& settings, bool headless,
+                                      const std::filesystem::path& dataDir, const std::filesystem::path& assetRoot) {
+    auto options = engine::GamesServiceOptions::FromSettings(settings, headless);
     std::string table, error;
     const auto tableFile = assetRoot / "data" / "GamesService.json";
     if (engine::ReadWholeFile(tableFile, table, error) == engine::ReadResult::Read) {
         try {
-            options.catalogue = engine::GamesCatalogue::FromTable(table, context.settings);
+            options.catalogue = engine::GamesCatalogue::FromTable(table, settings);
         } catch (const std::exception& e) {
             engine::Log::Error("The games-service table " + tableFile.string() + " cannot be used: " + e.what());
         }
@@ -61,15 +59,10 @@ void AddGamesService(RunContext& context, const std::filesystem::path& assetRoot
     options.pageStyle.headingFont = FontFile(assetRoot / "fonts" / "SuperMario256.font");
     options.pageStyle.bodyFont = FontFile(assetRoot / "fonts" / "Arial.font");
 
-    if (headless) {
-        world.AddSystemAs<engine::GamesService, engine::HeadlessGamesService>(world, std::move(options));
-    } else {
-        options.recordFile = engine::DataDir(context.options.dataDir).FilePath(engine::GamesRecord::FileName);
-        world.AddSystemAs<engine::GamesService, engine::DesktopGamesService>(world, std::move(options));
-    }
+    if (headless) return world.AddSystemAs<engine::GamesService, engine::HeadlessGamesService>(world, std::move(options));
+    options.recordFile = engine::DataDir(dataDir).FilePath(engine::GamesRecord::FileName);
+    return world.AddSystemAs<engine::GamesService, engine::DesktopGamesService>(world, std::move(options));
 }
-
-}  // namespace
 
 void AddEngineSystems(RunContext& context) {
     engine::World& world = context.world;
@@ -78,7 +71,7 @@ void AddEngineSystems(RunContext& context) {
     auto& assets = world.AddSystem<engine::AssetLoader>(world);
     assets.LoadCatalogue();
     world.AddSystem<engine::HttpSystem>();
-    AddGamesService(context, assets.Root());
+    AddGamesService(world, context.settings, options.headless, options.dataDir, assets.Root());
 
     engine::RenderOptions renderOptions;
     renderOptions.backend = ChooseBackend(options);
