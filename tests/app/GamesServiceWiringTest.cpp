@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/LocalGamesService.h"
 #include "engine/platform/Settings.h"
+#include "game/framework/GPGSIds.h"
 
 namespace {
 
@@ -61,6 +62,23 @@ TEST_F(Wiring, AWindowRunGetsTheDesktopBackendKeepingItsRecordInTheDataDirectory
     EXPECT_EQ(desktop->GetEmail(), engine::LocalProfileAccount());
     desktop->ReportScore(3, desktop->Options().catalogue.leaderboards[0].id, nullptr);
     EXPECT_TRUE(fs::is_regular_file(dir / engine::GamesRecord::FileName));
+}
+
+// Every identifier the game reports to is one the service knows; otherwise its reports would be
+// refused and the pages would miss it.
+TEST_F(Wiring, TheServiceKnowsEveryIdentifierTheGameUses) {
+    using Tromlet::GPGSIds;
+    engine::World world;
+    auto& service = static_cast<engine::LocalGamesService&>(
+        kickvane::AddGamesService(world, Defaults(), true, dir, KV_ASSET_DIR));
+    GPGSIds::LoadSettings(Defaults());
+    const auto& catalogue = service.Options().catalogue;
+    EXPECT_NE(catalogue.FindLeaderboard(GPGSIds::leaderboard_high_score), nullptr);
+    for (const std::string* id : {&GPGSIds::achievement_top_scorer, &GPGSIds::achievement_master_dribbler,
+                                  &GPGSIds::achievement_crossbar_challenge, &GPGSIds::achievement_collector,
+                                  &GPGSIds::achievement_talented}) {
+        EXPECT_NE(catalogue.FindAchievement(*id), nullptr) << *id;
+    }
 }
 
 }  // namespace
