@@ -156,11 +156,13 @@ void LocalGamesService::PollInput(World& world) {
         }
     }
 
-    if (IsPageOpen()) {
-        if (Input* input = world.GetSystem<Input>(); input && input->KeyDown(Key::Escape)) {
-            input->ConsumeKey(Key::Escape);
-            ClosePage();
-        }
+    Input* input = world.GetSystem<Input>();
+    if (IsPageOpen() && input) {
+        // The page covers the game: its keys are the page's. Back and a remote's confirm close it
+        // (its close button is its only control).
+        const bool close = input->KeyDown(Key::Escape) || input->KeyDown(Key::ControllerButton0);
+        for (size_t k = 0; k < KeyCount; ++k) input->ConsumeKey(static_cast<Key>(k));
+        if (close) ClosePage();
     }
 }
 
