@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Picture.h"
@@ -12,9 +14,14 @@
 #include "engine/ui/RichLabel.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Toggle.h"
+#include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
+#include "game/framework/AddressableManager.h"
 #include "game/framework/AppServices.h"
+#include "game/framework/Manager.h"
 #include "game/framework/Singleton.h"
+#include "game/services/AudioManager.h"
+#include "game/widgets/ButtonBase.h"
 #include "game/widgets/Carousel.h"
 #include "game/widgets/DynamicTextSize.h"
 #include "game/widgets/IconImage.h"
@@ -26,6 +33,7 @@
 #include "game/widgets/ToggleObject.h"
 #include "game/widgets/WebsiteButton.h"
 #include "tests/engine/ui/UiStage.h"
+#include "tests/game/framework/HubTestWorld.h"
 
 namespace {
 
@@ -456,6 +464,49 @@ TEST(WebsiteButtonAlone, AWorldWithoutServicesOnlyWarns) {
     engine::LogCapture log;
     world.CreateObject("Website").Add<WebsiteButton>().OpenWebsite();
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+}
+
+// --- ButtonBase ------------------------------------------------------------------------------
+
+// The hub's sounds over the silent backend, with the two button sounds on the one-shot player.
+class ButtonSoundsTest : public HubTestWorld {
+protected:
+    void SetUp() override {
+        HubTestWorld::SetUp();
+        silent = world->AddSystem<engine::AudioSystem>(*world, std::make_unique<engine::SilentBackend>())
+                     .BackendAs<engine::SilentBackend>();
+        AddAsset("GameInitData", "GameInitData", "data/GameInitData.json",
+                 R"({"AudioTypeData": [{"AudioSource": 0, "Sounds": [1, 2]}]})");
+        for (const char* name : {"ClickButton", "CloseButton"})
+            AddAsset(name, "sound", std::string("sounds/") + name + ".wav", SilentWav(1));
+        Manager* hub = Manager::GetInstance();
+        auto init = hub->Addressable->LoadAssetAsync<GameInitData>("GameInitData");
+        RunUntilDone(init);
+        DataStatic::GetInstance()->InitData = init.Result();
+        auto load = hub->Audio->LoadAssetAsync(*hub->Addressable);
+        RunUntilDone(load);
+        silent->ClearCalls();
+    }
+    std::vector<std::string> Played() const {
+        std::vector<std::string> clips;
+        for (const auto& call : silent->Calls())
+            if (call.kind == engine::AudioCallKind::PlayOnce) clips.push_back(call.clip);
+        return clips;
+    }
+    engine::SilentBackend* silent = nullptr;
+};
+
+TEST_F(ButtonSoundsTest, BoundButtonsPlayTheClickAndTheCloseSoundOnce) {
+    SceneObject& panel = world->CreateObject("Panel");
+    auto& sounds = panel.Add<ButtonBase>();
+    auto& ok = world->CreateObject("Ok", &panel).Add<engine::Button>();
+    auto& close = world->CreateObject("Close", &panel).Add<engine::Button>();
+    ok.onClick.AddBoundListener([&] { sounds.PlayButtonClick(); });
+    close.onClick.AddBoundListener([&] { sounds.PlayButtonClose(); });
+    ok.Press();
+    close.Press();
+    ok.Press();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"ClickButton", "CloseButton", "ClickButton"}));
 }
 
 }  // namespace
