@@ -42,6 +42,7 @@ struct SlideCase {
     float frame;
     // Frames after the set until the label shows the target.
     int arrivalFrame;
+    friend void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SlidingNumberTest : public LabelWorld, public ::testing::WithParamInterface<SlideCase> {};

@@ -385,6 +385,7 @@ struct LinkCase {
     const char* link;
     const char* logged;
     bool opens;
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.link; }
 };
 
 class OpenHyperlinksTest : public LinkTest, public ::testing::WithParamInterface<LinkCase> {
