@@ -34,9 +34,10 @@ std::string TypingText::PartlyShown(const std::string& text, size_t shown) {
 }
 
 void TypingText::Progress(std::string completeText, std::function<void()> onComplete) {
-    if (IsTyping()) Finish();
+    if (_typing) Finish();
     // The finished typing's callback may have started one of its own: this newer call wins.
-    if (IsTyping()) StopRoutine(_routine);
+    if (_typing) StopRoutine(_routine);
+    _typing = false;
     _compeleteText = std::move(completeText);
     _onComplete = std::move(onComplete);
     if (LetterCount(_compeleteText) == 0) {
@@ -46,11 +47,13 @@ void TypingText::Progress(std::string completeText, std::function<void()> onComp
         return;
     }
     if (Text) Text->SetText(HiddenOpen + _compeleteText + HiddenClose);
+    _typing = true;
     _routine = StartRoutine(TypingRoutine(), "TypingText");
 }
 
 void TypingText::Finish() {
-    if (!IsTyping()) return;
+    if (!_typing) return;
+    _typing = false;
     if (Text) Text->SetText(_compeleteText);
     StopRoutine(_routine);
     _routine.Reset();
@@ -66,6 +69,9 @@ engine::Routine TypingText::TypingRoutine() {
     Finish();
 }
 
-void TypingText::OnDestroyed() { _onComplete = nullptr; }
+void TypingText::OnDestroyed() {
+    _typing = false;
+    _onComplete = nullptr;
+}
 
 }  // namespace Tromlet

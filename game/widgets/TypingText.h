@@ -22,8 +22,9 @@ public:
     // way is finished first (its text shown, its callback run).
     void Progress(std::string completeText, std::function<void()> onComplete = {});
     // Shows the whole text at once and runs the callback; nothing when no typing is under way.
+    // A typing cut off by hiding the label's object is still under way: Finish completes it.
     void Finish();
-    bool IsTyping() const { return _routine.IsRunning(); }
+    bool IsTyping() const { return _typing; }
 
     // The label's text with the first `shown` letters visible. Letters are whole UTF-8
     // characters, so the hiding tag never splits one.
@@ -39,6 +40,8 @@ private:
     engine::RoutineHandle _routine;
     std::string _compeleteText;
     std::function<void()> _onComplete;
+    // From Progress to Finish, whether or not the routine still runs.
+    bool _typing = false;
 };
 
 }  // namespace Tromlet

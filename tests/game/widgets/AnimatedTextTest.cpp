@@ -157,6 +157,18 @@ TEST_F(TypingTest, FinishShowsTheWholeTextOnceAndOnlyWhileTyping) {
     EXPECT_EQ(completed, 1);
 }
 
+TEST_F(TypingTest, ATypingCutOffByHidingTheLabelCanStillBeFinished) {
+    typing.Progress("hello", [this] { ++completed; });
+    Frames(6, 0.02f);
+    labelObject.SetActive(false);  // ends the routine, not the typing
+    Frames(30, 0.02f);
+    labelObject.SetActive(true);
+    EXPECT_TRUE(typing.IsTyping());
+    typing.Finish();
+    EXPECT_EQ(label.Text(), "hello");
+    EXPECT_EQ(completed, 1);
+}
+
 TEST_F(TypingTest, ASecondTypingFinishesTheFirstBeforeItStarts) {
     int secondCompleted = 0;
     typing.Progress("first", [this] { ++completed; });
