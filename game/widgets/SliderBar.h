@@ -21,7 +21,8 @@ public:
     void Invoke();
 };
 
-// A level bar of segments: the value is the index of the last segment that is on.
+// A level bar of segments, filled from the first: its current value is the index of the last
+// unit that is on, GetValue the number of units on.
 class SliderBar : public engine::Component {
 public:
     std::vector<engine::Ref<SliderBarUnit>> Units;
