@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
@@ -27,6 +28,31 @@ bool HasControlCharacter(const std::string& text) {
         unsigned char u = static_cast<unsigned char>(c);
         return u < 0x20 || u == 0x7f;
     });
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "%XX" escapes to their bytes; empty when an escape is cut short or not hexadecimal.
+std::optional<std::string> DecodePercent(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        int high = HexValue(text[i + 1]);
+        int low = HexValue(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
 }
 
 bool IsAllowedScheme(const std::string& scheme) {
@@ -81,13 +107,17 @@ void Application::AllowLocalFolder(const std::string& absoluteFolder) {
 bool Application::IsOpenableLocalFile(const std::string& url) const {
     const std::string prefix = "file://";
     if (url.compare(0, prefix.size(), prefix) != 0 || HasControlCharacter(url)) return false;
-    std::string path = url.substr(prefix.size());
+    // Checked as the path it names: escapes are decoded first, so none can hide a "/" or "..".
+    std::optional<std::string> decoded = DecodePercent(url.substr(prefix.size()));
+    if (!decoded || HasControlCharacter(*decoded)) return false;
+    const std::string& path = *decoded;
     if (path.empty() || path[0] != '/' || path.find("/../") != std::string::npos ||
-        path.find("/./") != std::string::npos || path.find('%') != std::string::npos)
+        path.find("/./") != std::string::npos)
         return false;
     return std::any_of(_localFolders.begin(), _localFolders.end(), [&](const std::string& folder) {
-        return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-               path.find('/', folder.size()) == std::string::npos;
+        if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
+        std::string name = path.substr(folder.size());
+        return name.find('/') == std::string::npos && name != "." && name != "..";
     });
 }
 

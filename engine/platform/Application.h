@@ -34,6 +34,8 @@ public:
     // Pages the game writes itself (the personal data page) may be opened as file:// links, but
     // only files inside a folder allowed here, named by an absolute path without "..".
     void AllowLocalFolder(const std::string& absoluteFolder);
+    // Escapes are decoded before the checks, so a folder whose path has spaces or other such
+    // characters works as well (FileUrl escapes them).
     bool IsOpenableLocalFile(const std::string& url) const;
 
     // Marks the quit as requested for the frame loop and calls the quit handler, once.

@@ -8,6 +8,7 @@
 
 #include "PlatformTestDir.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Settings.h"
@@ -74,12 +75,35 @@ TEST(ApplicationOpenUrl, LocalPagesOpenOnlyFromAnAllowedFolder) {
         {"file:///home/player/.local/share/kickvane-other/page.html", false},
         {"file:///etc/passwd", false},
         {"file://relative/page.html", false},
+        {"file:///home/player/.local/share/kickvane/personal%20data.html", true},
+        {"file:///home/player/.local/share/kickvane/..", false},
+        {"file:///home/player/.local/share/kickvane/%2E%2E", false},
+        {"file:///home/player/.local/share/kickvane/sub%2Fpage.html", false},
+        {"file:///home/player/.local/share/kickvane/page%ZZ.html", false},
+        {"file:///home/player/.local/share/kickvane/page%0A.html", false},
+        {"file:///home/player/.local/share/kickvane/page%2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(recording.app.OpenUrl(c.url), c.opens);
     }
-    EXPECT_EQ(recording.opened.size(), 1u);
+    EXPECT_EQ(recording.opened.size(), 2u);
+}
+
+using ApplicationLocalPage = PlatformTestDir;
+
+// The personal data page, written into a data directory whose path a file link must escape.
+TEST_F(ApplicationLocalPage, APageInAFolderWithSpacesAndAccentsOpensByItsEscapedLink) {
+    std::filesystem::path dataDir = dir / "my player" / "Données kickvane";
+    std::filesystem::create_directories(dataDir);
+    engine::AnalyticsService analytics(dataDir);
+    std::optional<std::string> url = analytics.PersonalDataPageUrl();
+    ASSERT_TRUE(url.has_value());
+    EXPECT_NE(url->find("my%20player/Donn%C3%A9es%20kickvane/"), std::string::npos) << *url;
+    RecordingApplication recording;
+    recording.app.AllowLocalFolder(dataDir.string());
+    EXPECT_TRUE(recording.app.OpenUrl(*url));
+    EXPECT_EQ(recording.opened, std::vector<std::string>{*url});
 }
 
 TEST(ApplicationOpenUrl, AnOpenerThatFailsIsReported) {
