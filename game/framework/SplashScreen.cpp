@@ -11,11 +11,12 @@
 
 namespace Tromlet {
 
-void SplashScreen::OnFirstFrame() {
-    // The images are set by the scene after the splash is added, so they are made transparent
-    // here, before anything has been drawn.
+void SplashScreen::OnCreate() {
     if (Background) Extension::SetAlpha(*Background, 0);
     if (Logo) Extension::SetAlpha(*Logo, 0);
+}
+
+void SplashScreen::OnFirstFrame() {
     if (Reporter) Reporter->SetActive(false);
     StartRoutine(SplashRoutine(), "SplashRoutine");
     StartUpAsync();
