@@ -79,6 +79,7 @@ bool Runner::Prepare(std::ostream& err, int& exitCode) {
         return false;
     }
     if (_options.tv) _settings.SetBool("tvMode", true);
+    if (_options.devPanel) _settings.SetBool("developer.testPanel", true);
     return true;
 }
 

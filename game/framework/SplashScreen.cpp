@@ -8,6 +8,7 @@
 #include "game/data/DataStatic.h"
 #include "game/framework/Extension.h"
 #include "game/framework/Manager.h"
+#include "game/framework/Reporter.h"
 
 namespace Tromlet {
 
@@ -17,7 +18,13 @@ void SplashScreen::OnCreate() {
 }
 
 void SplashScreen::OnFirstFrame() {
-    if (Reporter) Reporter->SetActive(false);
+    // The viewer hides its lines and stays awake for its toggle key; a bare object is just hidden.
+    if (Reporter) {
+        if (auto* viewer = Reporter->Get<Tromlet::Reporter>())
+            viewer->Hide();
+        else
+            Reporter->SetActive(false);
+    }
     StartRoutine(SplashRoutine(), "SplashRoutine");
     StartUpAsync();
 }
