@@ -27,10 +27,10 @@ engine::SceneObject& BuildReporter(engine::Scene& scene) {
     engine::SceneObject& text = scene.Create("Lines", &view);
     auto& rect = text.Add<engine::LayoutRect>();
     rect.Stretch();
-    rect.SetOffsetMin({16, 16});
-    rect.SetOffsetMax({-16, -16});
+    rect.SetOffsetMin({28, 28});
+    rect.SetOffsetMax({-28, -28});
     auto& lines = text.Add<engine::Label>();
-    lines.SetFontSize(17);
+    lines.SetFontSize(26);
     lines.SetWrap(true);
     lines.SetAlignment(engine::TextAlignment::LowerLeft);
     lines.color = {0.85f, 0.95f, 0.85f, 1.0f};
