@@ -16,7 +16,7 @@ void Reporter::OnCreate() {
     // Called under the log's own lock, from any thread: only the kept lines are touched here. The
     // sink goes when the viewer is destroyed, before its memory does.
     _sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
-        Keep(std::string("[") + engine::LogLevelName(level) + "] " + engine::HideSecrets(message));
+        Keep(std::string("[") + engine::LogLevelName(level) + "] " + std::string(message));
     });
     if (View) View->SetActive(false);
 }
@@ -28,7 +28,7 @@ void Reporter::OnDestroyed() {
 
 void Reporter::Keep(const std::string& line) {
     std::lock_guard<std::mutex> lock(_mutex);
-    _lines.push_back(line);
+    _lines.push_back({line, false});
     while (_lines.size() > KEPT_LINES) _lines.pop_front();
     _changed = true;
 }
@@ -36,9 +36,13 @@ void Reporter::Keep(const std::string& line) {
 std::string Reporter::Text() const {
     std::lock_guard<std::mutex> lock(_mutex);
     std::string text;
-    for (const std::string& line : _lines) {
+    for (Line& line : _lines) {
+        if (!line.masked) {
+            line.text = engine::HideSecrets(line.text);
+            line.masked = true;
+        }
         if (!text.empty()) text += '\n';
-        text += line;
+        text += line.text;
     }
     return text;
 }

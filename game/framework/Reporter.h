@@ -44,9 +44,14 @@ private:
     void Keep(const std::string& line);
     void Refresh();
 
+    struct Line {
+        std::string text;
+        bool masked = false;  // secrets hidden yet; done when first shown, off the log's lock
+    };
+
     // The log may write from any thread; the lines are shown on the main one.
     mutable std::mutex _mutex;
-    std::deque<std::string> _lines;
+    mutable std::deque<Line> _lines;
     bool _changed = false;
     int _sink = 0;
     static inline engine::Ref<Reporter> _current;
