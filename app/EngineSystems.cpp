@@ -1,6 +1,8 @@
 #include "app/EngineSystems.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <memory>
 
 #include "app/Runner.h"
@@ -11,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/LiveInputSource.h"
 #include "engine/net/HttpSystem.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDescribe.h"
@@ -24,6 +27,19 @@ engine::RenderBackend ChooseBackend(const Options& options) {
     return options.screenshots.empty() ? engine::RenderBackend::None : engine::RenderBackend::Offscreen;
 }
 
+// server.caFile trusts a local server's certificate. One that cannot be read is reported and
+// left out: the game still starts, and the server then counts as not reachable.
+void AddHttp(engine::World& world, const engine::Settings& settings) {
+    engine::HttpClientOptions http;
+    http.extraCaFile = settings.GetString("server.caFile");
+    try {
+        world.AddSystem<engine::HttpSystem>(http);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The setting server.caFile cannot be used: ") + e.what());
+        world.AddSystem<engine::HttpSystem>();
+    }
+}
+
 }  // namespace
 
 void AddEngineSystems(RunContext& context) {
@@ -32,7 +48,7 @@ void AddEngineSystems(RunContext& context) {
 
     auto& assets = world.AddSystem<engine::AssetLoader>(world);
     assets.LoadCatalogue();
-    world.AddSystem<engine::HttpSystem>();
+    AddHttp(world, context.settings);
 
     engine::RenderOptions renderOptions;
     renderOptions.backend = ChooseBackend(options);
