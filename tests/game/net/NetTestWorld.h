@@ -18,6 +18,7 @@
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
 #include "game/data/Encryption.h"
+#include "game/data/PlayerPrefManager.h"
 #include "game/framework/Const.h"
 #include "game/framework/Manager.h"
 #include "game/net/LoginManager.h"
@@ -106,6 +107,22 @@ protected:
     // The game server's answer to one request type: error, and the answer object (encrypted as
     // the server does; none for an empty "data").
     struct Answer {
+        Answer(int code = 0, nlohmann::ordered_json object = nullptr) : error(code), data(std::move(object)) {}
+        static Answer HttpStatus(int status) {
+            Answer a;
+            a.status = status;
+            return a;
+        }
+        static Answer Down() {
+            Answer a;
+            a.noConnection = true;
+            return a;
+        }
+        static Answer Raw(std::string body) {
+            Answer a;
+            a.rawBody = std::move(body);
+            return a;
+        }
         int error = 0;
         nlohmann::ordered_json data;  // null: empty "data"
         int status = 200;             // an HTTP error status instead, when not 200

@@ -147,11 +147,11 @@ TEST_F(RequestManagerTest, ErrorsShowTheirScopesPopupOnlyForFrontRequestsAndOnce
     const std::vector<Case> cases = {
         {"wrong body data", {1002}, 1002, "Something Went Wrong", "(error 1002)"},
         {"refused sign-in", {3001}, 3001, "Sign In Failed", ""},
-        {"HTTP 500", {0, nullptr, 500}, 9001, "No Connection", ""},
-        {"no connection", {0, nullptr, 200, true}, 9001, "No Connection", ""},
-        {"not JSON", {0, nullptr, 200, false, "<html>"}, 9999, "Something Went Wrong", "(error 9999)"},
-        {"no error member", {0, nullptr, 200, false, R"({"message":"x"})"}, 9999, "Something Went Wrong", ""},
-        {"data that does not decrypt", {0, nullptr, 200, false, R"({"error":0,"message":"","data":"zz:01"})"}, 9999,
+        {"HTTP 500", Answer::HttpStatus(500), 9001, "No Connection", ""},
+        {"no connection", Answer::Down(), 9001, "No Connection", ""},
+        {"not JSON", Answer::Raw("<html>"), 9999, "Something Went Wrong", "(error 9999)"},
+        {"no error member", Answer::Raw(R"({"message":"x"})"), 9999, "Something Went Wrong", ""},
+        {"data that does not decrypt", Answer::Raw(R"({"error":0,"message":"","data":"zz:01"})"), 9999,
          "Something Went Wrong", ""},
         {"no profile (expected)", {2001}, 2001, "", ""},
     };
@@ -185,7 +185,9 @@ TEST_F(RequestManagerTest, ErrorsShowTheirScopesPopupOnlyForFrontRequestsAndOnce
             }
             ASSERT_TRUE(InfoOpen());
             EXPECT_EQ(InfoTitle(), c.title);
-            if (!c.textFragment.empty()) EXPECT_NE(InfoText().find(c.textFragment), std::string::npos) << InfoText();
+            if (!c.textFragment.empty()) {
+                EXPECT_NE(InfoText().find(c.textFragment), std::string::npos) << InfoText();
+            }
             if (inLogin) {
                 // The second failure of the same scope answers at once.
                 EXPECT_EQ(errors, std::vector<int>{c.code});
@@ -247,7 +249,7 @@ TEST_F(RequestManagerTest, AnExpiredTokenIsRenewedOnceAndTheRequestRepeatedWitho
 
 TEST_F(RequestManagerTest, TheIndicatorStaysUntilTheLastRequestOfItsKindAndNeverHidesAnotherOwners) {
     http->Hold(true);
-    AnswerInTurn(Const::USER_GET_PROFILE, {{0, nullptr, 200, true}, {0}});
+    AnswerInTurn(Const::USER_GET_PROFILE, {Answer::Down(), {0}});
     login->IsLoginSequence = true;
     PostProfile(true);
     PostProfile(true);
