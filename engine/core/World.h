@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -82,6 +83,15 @@ public:
         T& ref = *s;
         _systemsByType[std::type_index(typeid(T))] = s.get();
         _systems.push_back(std::move(s));
+        return ref;
+    }
+    // Adds a backend that GetSystem finds both as itself and as the interface it implements
+    // (GetSystem<GamesService>() finds the desktop or the headless games service).
+    template <class Interface, class T, class... Args>
+    T& AddSystemAs(Args&&... args) {
+        static_assert(std::is_base_of_v<Interface, T>, "AddSystemAs takes an implementation of the interface");
+        T& ref = AddSystem<T>(std::forward<Args>(args)...);
+        _systemsByType[std::type_index(typeid(Interface))] = static_cast<Interface*>(&ref);
         return ref;
     }
     template <class T>
