@@ -55,6 +55,8 @@ protected:
 
     void SetUp() override {
         dataDir = std::make_unique<scenario::TempDataDir>("kv-net");
+        script.clear();
+        calls.clear();
         Tromlet::Singleton<>::Quitting = false;
         Tromlet::PopupBase::PopupStack.clear();
         Tromlet::PopupBase::AlredyTriggerClose = false;
@@ -64,7 +66,7 @@ protected:
         auto transport = std::make_unique<engine::ScriptedHttp>();
         http = transport.get();
         world->AddSystem<engine::HttpSystem>(std::move(transport));
-        games = &world->AddSystem<testsupport::TestGamesService>();
+        games = &world->AddSystemAs<engine::GamesService, testsupport::TestGamesService>();
         scenario::RegisterGameWithDefaults(*world);
         Configure();
         http->SetResponder([this](const engine::HttpRequest& request) { return Serve(request); });
