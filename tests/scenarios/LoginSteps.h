@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/EngineSystems.h"
 #include "engine/core/World.h"
@@ -29,9 +31,10 @@ inline Tromlet::GameScreen* CurrentGameScreen() {
 }
 
 // Frames (each by frame()) until the game screen has finished starting: the consent question is
-// agreed to and any information popup closed with their buttons. False when the limit of frames
-// passes first.
-inline bool FinishLogin(engine::World& world, const std::function<void()>& frame, int maxFrames = 1200) {
+// agreed to and any information popup closed with their buttons (their titles, and "Consent",
+// go to seen). False when the limit of frames passes first.
+inline bool FinishLogin(engine::World& world, const std::function<void()>& frame, int maxFrames = 1200,
+                        std::vector<std::string>* seen = nullptr) {
     for (int i = 0; i < maxFrames; ++i) {
         Tromlet::GameScreen* screen = world.ActiveScene().BuildIndex() == 1 ? CurrentGameScreen() : nullptr;
         // Done once the game screen has started and the last popup has finished closing.
@@ -41,8 +44,10 @@ inline bool FinishLogin(engine::World& world, const std::function<void()>& frame
         auto* consent = world.FindFirst<Tromlet::PopupConsent>();
         auto* info = world.FindFirst<Tromlet::PopupInfo>();
         if (consent && consent->IsPopupActive() && !consent->ButtonList.empty()) {
+            if (seen) seen->push_back("Consent");
             consent->ButtonList[0]->Press();
         } else if (info && info->IsPopupActive() && info->CloseButton) {
+            if (seen) seen->push_back(info->TitleText ? info->TitleText->Text() : std::string());
             info->CloseButton->Press();
         }
         frame();
