@@ -6,6 +6,7 @@
 
 #include "NetTestWorld.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/ui/Canvas.h"
 #include "game/data/LocalSave.h"
 #include "game/services/AudioManager.h"
 
@@ -242,6 +243,19 @@ TEST_F(LoginManagerTest, TheLogCarriesTheSignInAndHidesTheIdentity) {
     EXPECT_TRUE(log.Contains("Set User Consent: True"));
     for (const char* secret : {"player@example.com", "id-token-of-the-player", "session-1"})
         EXPECT_FALSE(log.Contains(secret)) << secret;
+}
+
+}  // namespace
+
+namespace {
+
+// The game screen keeps the full-screen indicator up through the whole login, so whatever the
+// login asks must be drawn, and tapped, above it.
+TEST_F(LoginManagerTest, ThePopupsTheLoginWaitsOnAreAboveTheFullScreenIndicator) {
+    auto* popups = hub->Popup->Canvas()->Get<engine::Canvas>();
+    auto* front = hub->FrontLoading->Get<engine::Canvas>();
+    ASSERT_TRUE(popups && front);
+    EXPECT_GT(popups->SortOrder(), front->SortOrder());
 }
 
 }  // namespace
