@@ -50,7 +50,9 @@ std::string HostOf(const std::string& url) {
 }
 
 bool IsLoopbackHost(const std::string& host) {
-    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+    const bool dottedNumbers =
+        std::all_of(host.begin(), host.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; });
+    return host == "localhost" || host == "[::1]" || (host.rfind("127.", 0) == 0 && dottedNumbers);
 }
 
 // Basic credentials would travel in clear over plain http, so only this machine may be reached so.
