@@ -179,6 +179,8 @@ TEST_F(ServerScenarioTest, AnExpiredTokenIsRenewedDuringPlayAndTheRequestRepeate
     EXPECT_EQ(PlayToGameScreen(GameSettings(), deviceA.Path()), std::vector<std::string>{"Consent"});
     const std::string first = Self().Device->ServerToken;
     ASSERT_FALSE(first.empty());
+    // On a slow machine the token may already have been renewed during the login.
+    const int renewalsBefore = CountOf(server->Log(), "auth.refresh_token error=0");
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 
     int answer = -1;
@@ -187,7 +189,7 @@ TEST_F(ServerScenarioTest, AnExpiredTokenIsRenewedDuringPlayAndTheRequestRepeate
     RunUntil([&] { return CountOf(server->Log(), "user.finish_tutorial error=0") == 1; });
     // The caller had its 3002; the renewal stored the new token; the repeat went through.
     EXPECT_EQ(answer, 3002);
-    EXPECT_EQ(CountOf(server->Log(), "auth.refresh_token error=0"), 1);
+    EXPECT_EQ(CountOf(server->Log(), "auth.refresh_token error=0"), renewalsBefore + 1);
     EXPECT_NE(Self().Device->ServerToken, first);
     EXPECT_EQ(Tromlet::Manager::GetInstance()->Request->ServerToken(), Self().Device->ServerToken);
     EXPECT_FALSE(world->FindFirst<Tromlet::PopupInfo>()->IsPopupActive());
