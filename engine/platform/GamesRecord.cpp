@@ -1,6 +1,7 @@
 #include "engine/platform/GamesRecord.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <system_error>
 
@@ -36,7 +37,7 @@ GamesRecord::LoadOutcome GamesRecord::Load() {
                 return LoadOutcome::Unreadable;
             case ReadResult::Read: break;
         }
-        if (Parse(text)) return LoadOutcome::Loaded;
+        if (ReadText(text)) return LoadOutcome::Loaded;
     }
 
     _players.clear();
@@ -53,7 +54,7 @@ GamesRecord::LoadOutcome GamesRecord::Load() {
     return LoadOutcome::SetAside;
 }
 
-bool GamesRecord::Parse(const std::string& text) {
+bool GamesRecord::ReadText(std::string_view text) {
     std::optional<JsonValue> root = TryParseJson(text);
     if (!root || !root->is_object()) return false;
     auto format = root->find("format");
@@ -67,7 +68,10 @@ bool GamesRecord::Parse(const std::string& text) {
         if (auto scores = entry.find("scores"); scores != entry.end()) {
             if (!scores->is_object()) return false;
             for (auto& [id, value] : scores->items()) {
+                // Scores are counts: negative or beyond a long long is not a score the service took.
                 if (!value.is_number_integer()) return false;
+                if (value.is_number_unsigned() ? value.get<unsigned long long>() > LLONG_MAX : value.get<long long>() < 0)
+                    return false;
                 player.scores[id] = value.get<long long>();
             }
         }
@@ -86,9 +90,7 @@ bool GamesRecord::Parse(const std::string& text) {
     return true;
 }
 
-bool GamesRecord::Save() {
-    if (_file.empty()) return true;
-    if (!_writable) return false;
+std::string GamesRecord::Text() const {
     JsonValue root = JsonValue::object();
     root["format"] = kFormat;
     JsonValue players = JsonValue::object();
@@ -101,14 +103,20 @@ bool GamesRecord::Save() {
         players[account] = std::move(entry);
     }
     root["players"] = std::move(players);
-    std::string error;
+    return ToCompactText(root) + "\n";
+}
+
+bool GamesRecord::Save() {
+    if (_file.empty()) return true;
+    if (!_writable) return false;
     std::string text;
     try {
-        text = ToCompactText(root) + "\n";
+        text = Text();
     } catch (const JsonError&) {
         Log::Error("The games-service record holds text that is not UTF-8 and was not written");
         return false;
     }
+    std::string error;
     if (!WriteFileAtomically(_file, text, error)) {
         Log::Error("The games-service record cannot be written: " + error);
         return false;

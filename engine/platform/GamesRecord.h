@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -40,6 +41,11 @@ public:
     // Keeps the higher progress, clamped to 0..100. False when it could not be written.
     bool SetProgress(const std::string& account, const std::string& achievementId, double progress);
 
+    // The record in the file's format, and the reverse: false, leaving the record as it was, for
+    // text that is not that format.
+    std::string Text() const;
+    bool ReadText(std::string_view text);
+
     std::optional<long long> BestScore(const std::string& account, const std::string& leaderboardId) const;
     double Progress(const std::string& account, const std::string& achievementId) const;
 
@@ -47,7 +53,6 @@ public:
 
 private:
     bool Save();
-    bool Parse(const std::string& text);
 
     std::filesystem::path _file;
     std::map<std::string, Player> _players;

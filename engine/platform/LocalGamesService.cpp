@@ -156,11 +156,13 @@ void LocalGamesService::PollInput(World& world) {
         }
     }
 
-    if (IsPageOpen()) {
-        if (Input* input = world.GetSystem<Input>(); input && input->KeyDown(Key::Escape)) {
-            input->ConsumeKey(Key::Escape);
-            ClosePage();
-        }
+    Input* input = world.GetSystem<Input>();
+    if (IsPageOpen() && input) {
+        // The page covers the game: its keys are the page's. Back and a remote's confirm close it
+        // (its close button is its only control).
+        const bool close = input->KeyDown(Key::Escape) || input->KeyDown(Key::ControllerButton0);
+        for (size_t k = 0; k < KeyCount; ++k) input->ConsumeKey(static_cast<Key>(k));
+        if (close) ClosePage();
     }
 }
 
@@ -261,6 +263,7 @@ bool LocalGamesService::OpenLeaderboard(const std::string& leaderboardId) {
         row.detail = board.description;
         auto best = _record.BestScore(_email, board.id);
         row.value = best ? std::to_string(*best) : "-";
+        row.valueCaption = best ? "BEST" : "NO SCORE YET";
         row.highlighted = board.id == leaderboardId;
         // The board asked for comes first.
         if (row.highlighted) content.rows.insert(content.rows.begin(), std::move(row));

@@ -70,7 +70,8 @@ bool LooksLikeEmail(const std::string& text);
 // The games service without a remote end: a local profile signs in, the ID token is signed with
 // the development key, scores and achievements are kept in a GamesRecord, and the leaderboard and
 // achievements are pages drawn by the engine. Callbacks wait for the next frame's input poll.
-// While a page is open the back key closes it and the game does not see the key.
+// While a page is open the back key or a remote's confirm button closes it, and the game sees no
+// key at all.
 class LocalGamesService : public GamesService {
 public:
     LocalGamesService(World& world, GamesServiceOptions options);

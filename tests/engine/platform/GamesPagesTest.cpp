@@ -44,7 +44,10 @@ public:
     engine::Input* input = nullptr;
 
 protected:
-    void OnFrame() override { seen += input->KeyDown(engine::Key::Escape); }
+    void OnFrame() override {
+        for (auto key : {engine::Key::Escape, engine::Key::ControllerButton0, engine::Key::Down})
+            seen += input->KeyDown(key);
+    }
 };
 
 // The shipped table and identifiers, a signed-in player, an offscreen 540 x 960 screen.
@@ -152,7 +155,7 @@ TEST(GamesPages, AchievementsShowTheirProgressAndWhichAreUnlocked) {
     }
 }
 
-TEST(GamesPages, TheCloseButtonAndTheBackKeyCloseThePageAndTheGameNeverSeesThatKey) {
+TEST(GamesPages, TheCloseButtonAndTheBackKeyCloseThePageAndTheGameSeesNoKeyMeanwhile) {
     PageWorld w;
     auto& reader = w.world.CreateObject("Screen").Add<BackKeyReader>();
     reader.input = w.input;
@@ -169,12 +172,19 @@ TEST(GamesPages, TheCloseButtonAndTheBackKeyCloseThePageAndTheGameNeverSeesThatK
     EXPECT_EQ(w.Page(), nullptr) << "the close button left the page open";
     EXPECT_FALSE(w.service->IsPageOpen());
 
-    w.service->ShowAchievements();
-    const double now = w.world.GetTime().RealTimeSinceStartup();
-    w.script->PressKey(now + 0.01, engine::Key::Escape);
-    for (int i = 0; i < 10; ++i) w.world.Frame(1 / 60.0f);
-    EXPECT_EQ(w.Page(), nullptr) << "the back key left the page open";
-    EXPECT_EQ(reader.seen, 0) << "the game also answered the back key";
+    // An arrow key stays with the page; the back key and the remote's confirm close it.
+    for (engine::Key key : {engine::Key::Escape, engine::Key::ControllerButton0}) {
+        SCOPED_TRACE(engine::KeyName(key));
+        w.service->ShowAchievements();
+        const double now = w.world.GetTime().RealTimeSinceStartup();
+        w.script->PressKey(now + 0.01, engine::Key::Down);
+        for (int i = 0; i < 10; ++i) w.world.Frame(1 / 60.0f);
+        EXPECT_NE(w.Page(), nullptr);
+        w.script->PressKey(w.world.GetTime().RealTimeSinceStartup() + 0.01, key);
+        for (int i = 0; i < 10; ++i) w.world.Frame(1 / 60.0f);
+        EXPECT_EQ(w.Page(), nullptr) << "the key left the page open";
+        EXPECT_EQ(reader.seen, 0) << "the game also answered the key";
+    }
 
     // With no page open the game has the key again.
     w.script->PressKey(w.world.GetTime().RealTimeSinceStartup() + 0.01, engine::Key::Escape);

@@ -285,6 +285,8 @@ TEST_F(RecordDir, ADamagedFileIsSetAsideAndANewOneStarted) {
         R"({"format":2,"players":{}})",
         R"({"format":1,"players":{"a@b":{"scores":{"x":"1"}}}})",
         R"({"format":1,"players":{"a@b":{"achievements":{"y":250}}}})",
+        R"({"format":1,"players":{"a@b":{"scores":{"x":-4}}}})",
+        R"({"format":1,"players":{"a@b":{"scores":{"x":18446744073709551615}}}})",
         R"([1,2,3])",
         std::string(engine::GamesRecord::MaxFileBytes + 1, ' '),
     };
