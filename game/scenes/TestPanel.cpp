@@ -14,6 +14,7 @@
 #include "game/framework/Manager.h"
 #include "game/framework/ScreenBase.h"
 #include "game/popups/PopupManager.h"
+#include "game/services/AdsManager.h"
 
 namespace Tromlet {
 
@@ -97,6 +98,18 @@ void TestPanel::ShowConsent() {
     Popups().Consent().Show([](bool given) { Report(given ? "consent given" : "consent refused"); });
 }
 
+void TestPanel::ShowInterstitial() {
+    Manager* hub = Manager::GetInstance();
+    if (!hub || !hub->Ads) throw std::logic_error("the test panel found no ads manager on the service hub");
+    hub->Ads->ShowInterstitialAd([] { Report("interstitial closed"); });
+}
+
+void TestPanel::ShowRewarded() {
+    Manager* hub = Manager::GetInstance();
+    if (!hub || !hub->Ads) throw std::logic_error("the test panel found no ads manager on the service hub");
+    hub->Ads->ShowRewardedVideoAd([] { Report("rewarded video: reward given"); }, [] { Report("rewarded video closed"); });
+}
+
 // The panel is for trying things before and during login; the game screen also hides it then.
 void TestPanel::OnFrame() {
     ScreenBase* screen = ScreenBase::GetInstance();
@@ -108,7 +121,7 @@ engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
     auto& rect = panel.Add<engine::LayoutRect>();
     rect.SetAnchors({0, 1}, {0, 1});
     rect.SetPivot({0, 1});
-    const int buttons = 5;
+    const int buttons = 7;
     rect.SetSizeDelta({kButtonSize.x + 2 * kGap, 80 + buttons * (kButtonSize.y + kGap)});
     rect.SetAnchoredPosition({12, -120});
     panel.Add<engine::UiImage>().color = kPanelColor;
@@ -130,6 +143,8 @@ engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
     AddPanelButton(panel, "Notification", 2, call(&TestPanel::ShowNotification));
     AddPanelButton(panel, "Conflict", 3, call(&TestPanel::ShowConflict));
     AddPanelButton(panel, "Consent", 4, call(&TestPanel::ShowConsent));
+    AddPanelButton(panel, "Interstitial", 5, call(&TestPanel::ShowInterstitial));
+    AddPanelButton(panel, "Rewarded", 6, call(&TestPanel::ShowRewarded));
     return panel;
 }
 

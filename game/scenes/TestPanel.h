@@ -10,7 +10,7 @@ class SceneObject;
 namespace Tromlet {
 
 // The developer test panel of the game scene: one button per popup kind, each opening it with
-// sample content. It goes away once login has finished.
+// sample content, and one per advertisement kind. It goes away once login has finished.
 class TestPanel : public engine::Component {
 public:
     void ShowInfo();
@@ -18,6 +18,8 @@ public:
     void ShowNotification();
     void ShowConflict();
     void ShowConsent();
+    void ShowInterstitial();
+    void ShowRewarded();
 
 protected:
     void OnFrame() override;
