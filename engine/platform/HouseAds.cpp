@@ -44,27 +44,30 @@ void FillCircle(Painter& p, Vec2 c, float r, Color color, int segments = 40) {
     p.DrawTriangles(v);
 }
 
-// A rectangle with round corners, as one fan from its centre.
-void FillRounded(Painter& p, const RectF& r, float radius, Color color) {
-    radius = std::min({radius, r.width / 2, r.height / 2});
-    const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+// A rectangle with round corners: plain rectangles for the body (the fast path of a software
+// renderer) and a small fan in each corner.
+void FillRounded(Painter& p, const RectF& area, float radius, Color color) {
+    // Whole pixels, so the body and the corners meet without a seam.
+    const RectF r{std::round(area.x), std::round(area.y), std::round(area.width), std::round(area.height)};
+    radius = std::round(std::min({radius, r.width / 2, r.height / 2}));
+    p.FillRect({r.x + radius, r.y, r.width - 2 * radius, r.height}, color);
+    p.FillRect({r.x, r.y + radius, radius, r.height - 2 * radius}, color);
+    p.FillRect({r.x + r.width - radius, r.y + radius, radius, r.height - 2 * radius}, color);
     const Vec2 corners[4] = {{r.x + r.width - radius, r.y + r.height - radius},
                              {r.x + radius, r.y + r.height - radius},
                              {r.x + radius, r.y + radius},
                              {r.x + r.width - radius, r.y + radius}};
-    std::vector<Vec2> outline;
     const int perCorner = 8;
-    for (int k = 0; k < 4; ++k)
-        for (int i = 0; i <= perCorner; ++i) {
-            float a = float(kHalfTurn / 2 * k + kHalfTurn / 2 * i / perCorner);
-            outline.push_back({corners[k].x + radius * std::cos(a), corners[k].y + radius * std::sin(a)});
-        }
     std::vector<Vertex> v;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        v.push_back(V(centre, color));
-        v.push_back(V(outline[i], color));
-        v.push_back(V(outline[(i + 1) % outline.size()], color));
-    }
+    v.reserve(4 * perCorner * 3);
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < perCorner; ++i) {
+            float a0 = float(kHalfTurn / 2 * k + kHalfTurn / 2 * i / perCorner);
+            float a1 = float(kHalfTurn / 2 * k + kHalfTurn / 2 * (i + 1) / perCorner);
+            v.push_back(V(corners[k], color));
+            v.push_back(V({corners[k].x + radius * std::cos(a0), corners[k].y + radius * std::sin(a0)}, color));
+            v.push_back(V({corners[k].x + radius * std::cos(a1), corners[k].y + radius * std::sin(a1)}, color));
+        }
     p.DrawTriangles(v);
 }
 
@@ -296,7 +299,7 @@ void HouseAds::ReadPlayer() {
 
 // --- drawing ---------------------------------------------------------------------------------
 
-void HouseAds::PaintText(Painter& painter, const std::string& text, int size, Vec2 center, Color color) {
+void HouseAds::PaintText(Painter& painter, const std::string& text, int size, Vec2 center, Color color, bool fromLeft) {
     auto key = std::make_pair(text, size);
     auto it = _texts.find(key);
     if (it == _texts.end()) {
@@ -306,7 +309,8 @@ void HouseAds::PaintText(Painter& painter, const std::string& text, int size, Ve
     }
     const Picture* picture = it->second.get();
     if (!picture || picture->Width() == 0) return;
-    RectF dst{std::round(center.x - picture->Width() / 2.0f), std::round(center.y - picture->Height() / 2.0f),
+    const float left = fromLeft ? center.x : center.x - picture->Width() / 2.0f;
+    RectF dst{std::round(left), std::round(center.y - picture->Height() / 2.0f),
               float(picture->Width()), float(picture->Height())};
     painter.DrawPicture(*picture, dst, color);
 }
@@ -363,11 +367,24 @@ void HouseAds::PaintItem(Painter& p, const HouseAdItem& item, const RectF& area,
                 float y = c.y + area.height * 0.22f * static_cast<float>(std::sin(u * 2 * kHalfTurn * 1.2 + t));
                 path.push_back({x, y});
             }
+            // One strip, narrowing and fading towards its tail; cut where the ball wrapped round.
+            std::vector<Vertex> strip;
             for (int i = 0; i + 1 < points; ++i) {
-                if (path[i + 1].x > path[i].x) continue;  // no ribbon across the wrap
-                float k = 1 - float(i) / points;
-                Bar(p, path[i + 1], path[i], area.height * 0.16f * k, WithAlpha(item.color, 0.85f * k));
+                if (path[i + 1].x > path[i].x) break;
+                auto edge = [&](int k) {
+                    Vec2 d{path[std::max(0, k - 1)].x - path[std::min(points - 1, k + 1)].x,
+                           path[std::max(0, k - 1)].y - path[std::min(points - 1, k + 1)].y};
+                    float len = std::max(0.001f, std::sqrt(d.x * d.x + d.y * d.y));
+                    float half = area.height * 0.08f * (1 - float(k) / points);
+                    Color c = WithAlpha(item.color, 0.9f * (1 - float(k) / points));
+                    return std::pair{V({path[k].x - d.y / len * half, path[k].y + d.x / len * half}, c),
+                                     V({path[k].x + d.y / len * half, path[k].y - d.x / len * half}, c)};
+                };
+                auto [a0, b0] = edge(i);
+                auto [a1, b1] = edge(i + 1);
+                strip.insert(strip.end(), {a0, b0, b1, a0, b1, a1});
             }
+            p.DrawTriangles(strip);
             PaintBall(p, path[0], area.height * 0.13f, float(t * 4), kNavy);
             break;
         }
@@ -382,8 +399,9 @@ void HouseAds::Paint(Painter& p) {
     const bool rewarded = !_options.skippable.count(_current);
 
     // Backdrop: navy fading to a lighter blue at the top, with soft rings drifting up.
-    p.DrawQuad({V({0, 0}, kNavy), V({screen.x, 0}, kNavy), V({screen.x, screen.y}, kNavyLight),
-                V({0, screen.y}, kNavyLight)});
+    const int bands = 48;
+    for (int i = 0; i < bands; ++i)
+        p.FillRect({0, screen.y * i / bands, screen.x, screen.y / bands + 1}, Mix(kNavy, kNavyLight, float(i) / (bands - 1)));
     for (int i = 0; i < 7; ++i) {
         float x = screen.x * float(std::fmod(0.13 + i * 0.37, 1.0));
         float y = screen.y * float(std::fmod(i * 0.29 + t * 0.04 * (1 + i % 3), 1.0));
@@ -394,7 +412,7 @@ void HouseAds::Paint(Painter& p) {
     const float top = screen.y - 52 * s;
     FillRounded(p, {20 * s, top - 22 * s, 56 * s, 44 * s}, 10 * s, kGold);
     PaintText(p, "AD", int(22 * s), {48 * s, top}, kNavy);
-    PaintText(p, "Kickvane Shop", int(22 * s), {150 * s, top}, kWhite);
+    PaintText(p, "Kickvane Shop", int(22 * s), {88 * s, top}, kWhite, true);
     const double remaining = std::max(0.0, _options.lengthSeconds - t);
     if (auto button = EndButtonRect()) {
         if (MayClose()) {

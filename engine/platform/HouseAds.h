@@ -106,7 +106,8 @@ private:
     Vec2 ScreenSize() const;
     void Paint(Painter& painter);
     void PaintItem(Painter& painter, const HouseAdItem& item, const RectF& area, double t);
-    void PaintText(Painter& painter, const std::string& text, int size, Vec2 center, Color color);
+    // centre is the middle of the text, or with fromLeft the middle of its left edge.
+    void PaintText(Painter& painter, const std::string& text, int size, Vec2 centre, Color color, bool fromLeft = false);
 
     World& _world;
     HouseAdsOptions _options;

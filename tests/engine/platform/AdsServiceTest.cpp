@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -59,15 +60,21 @@ struct AdsWorld {
     engine::ScriptedInputSource& fingers =
         static_cast<engine::ScriptedInputSource&>(input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
     Recorder recorder;
+    // Frames here take no time, so a test of the desktop service lets its thread catch up first.
+    std::function<void()> beforeFrame = [] {};
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
+        for (int i = 0; i < n; ++i) {
+            beforeFrame();
+            world.Frame(kFrame);
+        }
     }
     // Frames until the condition holds, at most n; how many it took.
     template <class F>
     int FramesUntil(F condition, int n = 600) {
         for (int i = 0; i < n; ++i) {
             if (condition()) return i;
+            beforeFrame();
             world.Frame(kFrame);
         }
         ADD_FAILURE() << "condition never held";
@@ -194,7 +201,10 @@ TEST(AdsSettings, PlacementsThatNeverFillAndTheScriptedOutcomesComeFromTheSettin
 // The desktop backend: the player ends the advertisement, with a tap on its button or the back key.
 struct HouseAdsTest : ::testing::Test, AdsWorld {
     engine::HouseAds& ads = world.AddSystemAs<engine::AdsService, engine::HouseAds>(world, Quick());
-    HouseAdsTest() { ads.AddListener(recorder); }
+    HouseAdsTest() {
+        ads.AddListener(recorder);
+        beforeFrame = [this] { ads.WaitForNotifications(); };
+    }
     ~HouseAdsTest() override { ads.RemoveListener(recorder); }
 
     void StartShowing(const std::string& placement) {
@@ -214,13 +224,12 @@ struct HouseAdsTest : ::testing::Test, AdsWorld {
             fingers.Tap(now, at);
         }
         Frames(8);
-        // The desktop service's thread runs at its own pace; let it catch up, then take it in.
-        ads.WaitForNotifications();
-        Frames(1);
     }
     std::string Finish() {
-        auto seen = recorder.Seen();
-        return seen.empty() || seen.back().rfind("finish", 0) != 0 ? "" : seen.back();
+        std::string last;
+        for (const std::string& s : recorder.Seen())
+            if (s.rfind("finish", 0) == 0) last = s;
+        return last;
     }
 };
 
