@@ -58,7 +58,7 @@ void AdsManager::ShowRewardedVideoAd(std::function<void()> onReward, std::functi
 void AdsManager::Show(const std::string& placementId, std::function<void()> onReward, std::function<void()> onClose) {
     // A second request would overwrite the callbacks of the advertisement under way: the first
     // caller would lose its close, or be paid the second caller's reward.
-    if (_showing) {
+    if (_showing || (_service && _service->IsShowing())) {
         engine::Log::Warning("[ADS] " + placementId + " was asked for while an advertisement is showing; it is refused.");
         if (onClose) onClose();
         return;
