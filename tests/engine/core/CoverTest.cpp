@@ -95,13 +95,10 @@ TEST_F(CoverTest, ACoveredFrameRunsOnlyTheSystemsInputDrawingAndEndAndTheClocksA
 // service that covers the game relies on this to let the game take in its start and finish.
 TEST_F(CoverTest, BeginningOrEndingACoverInsideAFrameTakesEffectFromTheNextFrame) {
     struct Toggler : engine::Component {
-        int frames = 0;
-        bool begin = false, end = false;
+        bool begin = false;
         void OnFrame() override {
-            ++frames;
             if (begin) GetWorld().BeginCover();
-            if (end) GetWorld().EndCover();
-            begin = end = false;
+            begin = false;
         }
     };
     Toggler& toggler = world.CreateObject("Toggler").Add<Toggler>();
