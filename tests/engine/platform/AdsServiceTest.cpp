@@ -43,6 +43,15 @@ struct Recorder : engine::AdsListener {
         std::lock_guard<std::mutex> guard(lock);
         return seen;
     }
+    std::vector<std::thread::id> Threads() {
+        std::lock_guard<std::mutex> guard(lock);
+        return threads;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> guard(lock);
+        seen.clear();
+        threads.clear();
+    }
 };
 
 engine::HouseAdsOptions Quick() {
@@ -128,7 +137,7 @@ TEST(ScriptedAds, EachOutcomeNotifiesFromTheServiceThreadInOrderAndCoversTheGame
         std::vector<std::string> expected{"ready rewardedVideo", "ready video"};
         expected.insert(expected.end(), c.afterShow.begin(), c.afterShow.end());
         EXPECT_EQ(run.recorder.Seen(), expected);
-        for (auto id : run.recorder.threads) EXPECT_NE(id, std::this_thread::get_id());
+        for (auto id : run.recorder.Threads()) EXPECT_NE(id, std::this_thread::get_id());
         run.Frames(1);
         EXPECT_FALSE(run.world.IsCovered());
         run.FramesUntil([&] { return ads.IsReady("video"); });  // it fills again
@@ -260,7 +269,7 @@ TEST_F(HouseAdsTest, OnlyAnInterstitialMayBeSkippedAndOnlyOnceItsSkipTimeHasCome
         FramesUntil([&] { return ads.MayClose() || !ads.IsShowing(); });
         if (ads.IsShowing()) Act("button");
         FramesUntil([&] { return !ads.IsShowing() && !world.IsCovered(); });
-        recorder.seen.clear();
+        recorder.Clear();
     }
 }
 
