@@ -103,12 +103,17 @@ void PaintBall(Painter& p, Vec2 c, float r, float turn, Color patch) {
         }
         p.DrawTriangles(v);
     };
-    pentagon(c, r * 0.3f, turn + float(kHalfTurn / 2));
+    // The middle patch, seams from its corners, and a patch at the end of each seam.
+    const float middle = turn + float(kHalfTurn / 2);
+    const Color seam = WithAlpha(patch, 0.55f);
     for (int i = 0; i < 5; ++i) {
-        float a = turn + float(kHalfTurn / 2 + 2 * kHalfTurn * i / 5 + kHalfTurn / 5);
-        Vec2 at{c.x + r * 0.78f * std::cos(a), c.y + r * 0.78f * std::sin(a)};
-        pentagon(at, r * 0.2f, a);
+        float a = middle + float(2 * kHalfTurn * i / 5);
+        Vec2 corner{c.x + r * 0.3f * std::cos(a), c.y + r * 0.3f * std::sin(a)};
+        Vec2 outer{c.x + r * 0.7f * std::cos(a), c.y + r * 0.7f * std::sin(a)};
+        Bar(p, corner, outer, std::max(1.5f, r * 0.045f), seam);
+        pentagon(outer, r * 0.22f, a + float(kHalfTurn));
     }
+    pentagon(c, r * 0.3f, middle);
     Ring(p, c, r, std::max(1.5f, r * 0.04f), WithAlpha(kNavy, 0.5f));
 }
 
