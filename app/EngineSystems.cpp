@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/HouseAdItems.h"
 #include "app/Runner.h"
+#include "app/HouseAdItems.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentBackend.h"
@@ -12,11 +12,11 @@
 #include "engine/core/World.h"
 #include "engine/input/LiveInputSource.h"
 #include "engine/net/HttpSystem.h"
-#include "engine/platform/HouseAds.h"
-#include "engine/platform/ScriptedAds.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDescribe.h"
+#include "engine/platform/HouseAds.h"
+#include "engine/platform/ScriptedAds.h"
 
 namespace kickvane {
 namespace {

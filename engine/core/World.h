@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -100,12 +101,13 @@ public:
         _systems.push_back(std::move(s));
         return ref;
     }
-    // Adds a T that GetSystem also finds as its interface I (and as T), for a service whose
-    // backend the app picks.
-    template <class I, class T, class... Args>
+    // Adds a backend that GetSystem finds both as itself and as the interface it implements
+    // (GetSystem<GamesService>() finds the desktop or the headless games service).
+    template <class Interface, class T, class... Args>
     T& AddSystemAs(Args&&... args) {
+        static_assert(std::is_base_of_v<Interface, T>, "AddSystemAs takes an implementation of the interface");
         T& ref = AddSystem<T>(std::forward<Args>(args)...);
-        _systemsByType[std::type_index(typeid(I))] = static_cast<I*>(&ref);
+        _systemsByType[std::type_index(typeid(Interface))] = static_cast<Interface*>(&ref);
         return ref;
     }
     template <class T>
