@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Runner.h"
+#include "app/HouseAdItems.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentBackend.h"
@@ -22,6 +23,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDescribe.h"
+#include "engine/platform/HouseAds.h"
+#include "engine/platform/ScriptedAds.h"
 
 namespace kickvane {
 namespace {
@@ -99,6 +102,17 @@ void AddEngineSystems(RunContext& context) {
     // Headless runs are silent but still record what was asked of the speakers.
     world.AddSystem<engine::AudioSystem>(world, options.headless ? std::make_unique<engine::SilentBackend>()
                                                                  : engine::AudioSystem::OpenSpeakers());
+
+    // The house advertisement; headless, its twin ends each show as the settings say.
+    engine::HouseAdsOptions adsOptions = engine::HouseAdsOptionsFrom(context.settings);
+    adsOptions.items = HouseAdItemsFromShop(assets.Root());
+    if (options.headless) {
+        auto& ads = world.AddSystemAs<engine::AdsService, engine::ScriptedAds>(world, adsOptions);
+        for (const std::string& placement : adsOptions.placements)
+            ads.SetOutcome(placement, engine::ScriptedAdFrom(context.settings, placement));
+    } else {
+        world.AddSystemAs<engine::AdsService, engine::HouseAds>(world, adsOptions);
+    }
 
     if (engine::LiveInputSource* live = context.live) {
         live->SetWindowToScreen([&render](engine::Vec2 windowPoint) {

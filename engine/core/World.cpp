@@ -42,10 +42,37 @@ void World::Call(Component& c, void (Component::*hook)(), const char* what) {
     }
 }
 
+void World::BeginCover() { ++_covers; }
+
+void World::EndCover() {
+    if (_covers == 0) throw std::logic_error("EndCover without a cover up");
+    --_covers;
+}
+
+// Only the clocks a player's wall clock would show move on; the systems keep the window, the
+// input and the picture alive while the cover's own system runs the cover.
+void World::CoveredFrame(float unscaledDeltaTime) {
+    float dt = std::max(0.0f, unscaledDeltaTime);
+    _time._unscaledDeltaTime = dt;
+    _time._deltaTime = 0;
+    _time._unscaledTime += dt;
+    _time._realTime = _options.realClock ? _options.realClock() : _time._realTime + dt;
+    for (auto& s : _systems) s->PollInput(*this);
+    for (auto& s : _systems) s->Draw(*this);
+    for (auto& s : _systems) s->EndFrame(*this);
+}
+
 void World::Frame(float unscaledDeltaTime) {
     World* outer = g_current;
     g_current = this;
     _inFrame = true;
+    _coveredFrame = _covers > 0;
+    if (_coveredFrame) {
+        CoveredFrame(unscaledDeltaTime);
+        _inFrame = false;
+        g_current = outer ? outer : this;
+        return;
+    }
 
     float dt = std::max(0.0f, unscaledDeltaTime);
     _time._unscaledDeltaTime = dt;

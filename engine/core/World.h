@@ -70,6 +70,22 @@ public:
     MainThreadQueue& Jobs() { return _jobs; }
     WorkerPool& Workers() { return *_workers; }
 
+    // --- covers ------------------------------------------------------------------------------
+    // A cover (a full-screen advertisement) takes the screen and the input from the game, as a
+    // full-screen activity of the platform does on a phone: the game's frames do not advance
+    // while one is up. A covered frame advances the unscaled and real clocks and gives every
+    // system its input poll, drawing and end of frame (the cover's system draws it and reads the
+    // input); it runs no main-thread jobs, physics steps, component calls, routines, task waits,
+    // scene loads or destruction, and game time and the frame count stand still. Covers count up
+    // and down; a change takes effect at the start of the next frame, so the frame that begins
+    // or ends a cover runs whole.
+    void BeginCover();
+    // Throws std::logic_error when no cover is up.
+    void EndCover();
+    int CoverCount() const { return _covers; }
+    // Whether the frame running now (or the last one, between frames) is a covered one.
+    bool IsCovered() const { return _coveredFrame; }
+
     // Calls the quit hooks once; the loop that drives the world then stops.
     void Quit();
     bool QuitRequested() const { return _quitRequested; }
@@ -170,6 +186,7 @@ private:
         uint64_t frame = 0;
     };
     void Call(Component& c, void (Component::*hook)(), const char* what);
+    void CoveredFrame(float unscaledDeltaTime);
     void RunPhysicsSteps();
     void RunRoutines(bool endOfFrame);
     void ResumeRoutine(RoutineRecord& r);
@@ -215,6 +232,8 @@ private:
     std::vector<TaskWait> _taskWaits;
 
     bool _inFrame = false;
+    int _covers = 0;
+    bool _coveredFrame = false;
     bool _quitRequested = false;
     bool _quitCalled = false;
     bool _shutDown = false;

@@ -1,5 +1,7 @@
 #include "engine/platform/Settings.h"
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -118,6 +120,31 @@ void Settings::SetBool(std::string_view key, bool value) {
 }
 
 bool Settings::Has(std::string_view key) const { return Find(_tree->root, key) != nullptr; }
+
+std::string Settings::KindOf(std::string_view key) const {
+    const nlohmann::json* value = Find(_tree->root, key);
+    if (!value) return {};
+    if (value->is_string()) return "text";
+    if (value->is_boolean()) return "bool";
+    if (value->is_number()) return "number";
+    if (value->is_array()) return "list";
+    if (value->is_object()) return "object";
+    return "null";
+}
+
+std::vector<std::string> Settings::GetStringList(std::string_view key, std::vector<std::string> fallback) const {
+    const nlohmann::json* value = Find(_tree->root, key);
+    if (!value) return fallback;
+    bool texts = value->is_array() &&
+                 std::all_of(value->begin(), value->end(), [](const nlohmann::json& v) { return v.is_string(); });
+    if (!texts) {
+        WarnWrongType(_tree->sourceName, key, "a list of texts");
+        return fallback;
+    }
+    std::vector<std::string> out;
+    for (const auto& v : *value) out.push_back(v.get<std::string>());
+    return out;
+}
 
 std::string Settings::GetString(std::string_view key, std::string_view fallback) const {
     const nlohmann::json* value = Find(_tree->root, key);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/SettingsError.h"
 
@@ -41,6 +42,10 @@ public:
     bool GetBool(std::string_view key, bool fallback = false) const;
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    // What the key holds: "text", "bool", "number", "list", "object" or "null"; empty when absent.
+    std::string KindOf(std::string_view key) const;
+    // A list of texts; the fallback, with a warning naming the key, for anything else.
+    std::vector<std::string> GetStringList(std::string_view key, std::vector<std::string> fallback = {}) const;
 
     // A command-line flag that wins over the file (for example --tv): sets a switch in this copy of
     // the settings only; "section.name" names a member of a section.

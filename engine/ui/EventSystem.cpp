@@ -127,6 +127,23 @@ void EventSystem::ProcessPending() {
 
 void EventSystem::PollInput(World& world) {
     _world = &world;
+    if (world.IsCovered()) {
+        // The input belongs to the cover. Presses under way are called off once the game runs
+        // again, so nothing under the cover is clicked by a press that began or ended while it
+        // was up, and no handler runs while the game stands still.
+        _pending.clear();
+        _callOffPresses = true;
+        if (Input* input = world.GetSystem<Input>()) _lastMouse = input->MousePosition();
+        return;
+    }
+    if (_callOffPresses) {
+        _callOffPresses = false;
+        for (auto& [id, p] : _pointers) {
+            if (!p.down) continue;
+            p.eligibleForClick = false;
+            Up(p, p.position, id);
+        }
+    }
     if (readInput) ReadInput(world);
     ProcessPending();
 }

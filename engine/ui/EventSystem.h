@@ -99,6 +99,7 @@ private:
     mutable std::vector<Ref<Canvas>> _canvases;
     mutable bool _canvasesSeeded = false;
     Ref<SceneObject> _selected;
+    bool _callOffPresses = false;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "game/framework/Reporter.h"
 #include "game/framework/ScreenBase.h"
 #include "game/popups/PopupManager.h"
+#include "game/services/AdsManager.h"
 
 namespace Tromlet {
 
@@ -102,12 +103,24 @@ void TestPanel::ToggleLog() {
     if (Reporter* viewer = Reporter::Current()) viewer->Toggle();
 }
 
+void TestPanel::ShowInterstitial() {
+    Manager* hub = Manager::GetInstance();
+    if (!hub || !hub->Ads) throw std::logic_error("the test panel found no ads manager on the service hub");
+    hub->Ads->ShowInterstitialAd([] { Report("interstitial closed"); });
+}
+
+void TestPanel::ShowRewarded() {
+    Manager* hub = Manager::GetInstance();
+    if (!hub || !hub->Ads) throw std::logic_error("the test panel found no ads manager on the service hub");
+    hub->Ads->ShowRewardedVideoAd([] { Report("rewarded video: reward given"); }, [] { Report("rewarded video closed"); });
+}
+
 engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
     engine::SceneObject& panel = parent.GetScene().Create("UnitTest", &parent);
     auto& rect = panel.Add<engine::LayoutRect>();
     rect.SetAnchors({0, 1}, {0, 1});
     rect.SetPivot({0, 1});
-    const int buttons = 6;
+    const int buttons = 8;
     rect.SetSizeDelta({kButtonSize.x + 2 * kGap, 80 + buttons * (kButtonSize.y + kGap)});
     rect.SetAnchoredPosition({12, -120});
     panel.Add<engine::UiImage>().color = kPanelColor;
@@ -130,6 +143,8 @@ engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
     AddPanelButton(panel, "Conflict", 3, call(&TestPanel::ShowConflict));
     AddPanelButton(panel, "Consent", 4, call(&TestPanel::ShowConsent));
     AddPanelButton(panel, "Log", 5, call(&TestPanel::ToggleLog));
+    AddPanelButton(panel, "Interstitial", 6, call(&TestPanel::ShowInterstitial));
+    AddPanelButton(panel, "Rewarded", 7, call(&TestPanel::ShowRewarded));
     return panel;
 }
 

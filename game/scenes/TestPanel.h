@@ -10,7 +10,8 @@ class SceneObject;
 namespace Tromlet {
 
 // The developer test panel of the game scene: one button per popup kind, each opening it with
-// sample content, and one for the log viewer. The game screen hides it once login has finished.
+// sample content, one per advertisement kind, and one for the log viewer. The game screen hides it
+// once login has finished.
 class TestPanel : public engine::Component {
 public:
     void ShowInfo();
@@ -19,6 +20,8 @@ public:
     void ShowConflict();
     void ShowConsent();
     void ToggleLog();
+    void ShowInterstitial();
+    void ShowRewarded();
 
 private:
     static void Report(const std::string& what);

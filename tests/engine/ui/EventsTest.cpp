@@ -277,4 +277,51 @@ TEST(EventSystemInput, TapsFromTheInputSystemClickAndSelect) {
     EXPECT_EQ(events.Selected(), &object);
 }
 
+// Under a full-screen cover the press belongs to the cover: neither a tap made under it nor a
+// press that began before it and ended under it clicks what lies beneath.
+TEST(EventSystemInput, NoTapOrPressAcrossACoverClicksTheUiUnderIt) {
+    struct Case {
+        const char* name;
+        double down, up;  // seconds after the start; the cover is up from 0.5 to 1.0
+        int clicks;
+    };
+    const Case cases[] = {
+        {"before the cover", 0.1, 0.2, 1},
+        {"under the cover", 0.6, 0.7, 0},
+        {"pressed before, released under", 0.3, 0.7, 0},
+        {"pressed under, released after", 0.7, 1.2, 0},
+        {"after the cover", 1.2, 1.3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        auto& input = world.AddSystem<engine::Input>();
+        auto* script = new engine::ScriptedInputSource();
+        input.AddSource(std::unique_ptr<engine::InputSource>(script));
+        world.AddSystem<engine::EventSystem>(&world);
+        auto& canvasObject = world.CreateObject("Canvas");
+        canvasObject.Add<engine::Canvas>().SetScreenSize(Vec2{540, 960});
+        auto& object = world.CreateObject("Play", &canvasObject);
+        object.Add<engine::LayoutRect>().SetSizeDelta({300, 150});
+        object.Add<engine::UiImage>();
+        int clicks = 0;
+        object.Add<Button>().onClick.AddListener([&] { ++clicks; });
+
+        script->Hold(c.down, {270, 480}, c.up - c.down);
+        bool covered = false;
+        for (int i = 0; i < 90; ++i) {
+            double now = world.GetTime().UnscaledTime();
+            if (!covered && now >= 0.5 && now < 1.0) {
+                world.BeginCover();
+                covered = true;
+            } else if (covered && now >= 1.0) {
+                world.EndCover();
+                covered = false;
+            }
+            world.Frame(1 / 60.0f);
+        }
+        EXPECT_EQ(clicks, c.clicks);
+    }
+}
+
 }  // namespace

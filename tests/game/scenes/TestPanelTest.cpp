@@ -23,6 +23,9 @@
 #include "game/popups/PopupManager.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/TestPanel.h"
+#include "game/services/AdsManager.h"
+#include "engine/platform/ScriptedAds.h"
+#include "game/framework/Const.h"
 
 namespace {
 
@@ -171,6 +174,41 @@ TEST_F(TestPanelTest, TheLogButtonTogglesTheViewer) {
     EXPECT_TRUE(viewer.IsShown());
     Tap("Log");
     EXPECT_FALSE(viewer.IsShown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TestPanelTest, TheAdvertisementButtonsPlayBothPlacementsToTheirEnd) {
+    Const::ADS_GAME_ID = "1000001";
+    auto& service = world.AddSystemAs<engine::AdsService, engine::ScriptedAds>(world);
+    AdsManager& ads = *Manager::GetInstance()->Ads;
+    ads.Initialize();
+    Frames(60);
+    struct Case {
+        const char* button;
+        const char* shown;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"Interstitial", "Show video", {"[TestPanel] interstitial closed"}},
+        {"Rewarded", "Show rewardedVideo", {"[TestPanel] rewarded video: reward given", "[TestPanel] rewarded video closed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine::LogCapture log;
+        Tap(c.button);
+        EXPECT_EQ(service.Calls().back(), c.shown);
+        EXPECT_TRUE(ads.IsShowing());
+        for (int i = 0; i < 600 && ads.IsShowing(); ++i) world.Frame(kFrame);
+        std::vector<std::string> reports;
+        for (const auto& line : log.Lines())
+            if (line.text.rfind("[TestPanel]", 0) == 0) reports.push_back(line.text);
+        EXPECT_EQ(reports, c.reports);
+        Frames(60);  // the placement fills again
+    }
+    Const::ADS_GAME_ID.clear();
 }
 
 }  // namespace
