@@ -59,6 +59,38 @@ void ScriptedInputSource::PressKey(double at, Key key, double seconds) {
 
 void ScriptedInputSource::Push(const InputEvent& event) { _events.push_back(event); }
 
+void ScriptedInputSource::PressControllerButton(double at, ControllerButton button, double seconds, int controller) {
+    CheckTiming(at, seconds);
+    _controllerEvents.push_back(ControllerEvent::Button(at, controller, button, true));
+    _controllerEvents.push_back(ControllerEvent::Button(at + seconds, controller, button, false));
+}
+
+void ScriptedInputSource::PushStick(double at, Vec2 position, double seconds, int controller) {
+    CheckTiming(at, seconds);
+    _controllerEvents.push_back(ControllerEvent::StickAt(at, controller, position));
+    _controllerEvents.push_back(ControllerEvent::StickAt(at + seconds, controller, {}));
+}
+
+void ScriptedInputSource::Push(const ControllerEvent& event) { _controllerEvents.push_back(event); }
+
+void ScriptedInputSource::PlayControllers(double now, std::vector<Timed>& due) {
+    auto split = std::stable_partition(_controllerEvents.begin(), _controllerEvents.end(),
+                                       [now](const ControllerEvent& e) { return e.time <= now + 1e-9; });
+    std::vector<ControllerEvent> ready(_controllerEvents.begin(), split);
+    _controllerEvents.erase(_controllerEvents.begin(), split);
+    // Releases first at equal times, so a button pressed again the moment it is let go counts twice;
+    // otherwise the order they were given in.
+    auto rank = [](const ControllerEvent& e) {
+        return e.type == ControllerEvent::Type::ButtonUp || e.type == ControllerEvent::Type::Removed ? 0 : 1;
+    };
+    std::stable_sort(ready.begin(), ready.end(), [&](const ControllerEvent& a, const ControllerEvent& b) {
+        return a.time != b.time ? a.time < b.time : rank(a) < rank(b);
+    });
+    std::vector<InputEvent> keys;
+    for (const ControllerEvent& e : ready) _controllers.Apply(e, keys);
+    for (const InputEvent& k : keys) due.push_back({k, RankOf(k.type)});
+}
+
 InputEvent ScriptedInputSource::PointerEvent(const Stroke& s, InputEventType fingerType, double time,
                                              Vec2 position) const {
     if (s.kind == PointerKind::Finger) return InputEvent::Finger(fingerType, time, s.pointer, position);
@@ -93,6 +125,7 @@ void ScriptedInputSource::Poll(double now, std::vector<InputEvent>& out) {
                                        [now](const InputEvent& e) { return e.time <= now + 1e-9; });
     for (auto it = _events.begin(); it != split; ++it) due.push_back({*it, RankOf(it->type)});
     _events.erase(_events.begin(), split);
+    PlayControllers(now, due);
     std::erase_if(_strokes, [](const Stroke& s) { return s.up; });
 
     std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) {
@@ -101,12 +134,15 @@ void ScriptedInputSource::Poll(double now, std::vector<InputEvent>& out) {
     for (const Timed& t : due) out.push_back(t.event);
 }
 
-bool ScriptedInputSource::Finished() const { return _strokes.empty() && _events.empty(); }
+bool ScriptedInputSource::Finished() const {
+    return _strokes.empty() && _events.empty() && _controllerEvents.empty();
+}
 
 double ScriptedInputSource::EndTime() const {
     double end = 0;
     for (const Stroke& s : _strokes) end = std::max(end, s.end);
     for (const InputEvent& e : _events) end = std::max(end, e.time);
+    for (const ControllerEvent& e : _controllerEvents) end = std::max(end, e.time);
     return end;
 }
 
