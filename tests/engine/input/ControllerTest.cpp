@@ -61,7 +61,7 @@ TEST(ControllerMapping, ControllerHappeningsBecomeTheKeysTheGameReads) {
         {"one press per push, held until it comes back", {Stick(0.6f, 0), Stick(1, 0), Stick(0.35f, 0), Stick(0.9f, 0), Stick(0.2f, 0)},
          "+Right -Right"},
         {"a diagonal presses only its stronger direction", {Stick(0.7f, -0.6f)}, "+Right"},
-        {"swinging round releases before it presses", {Stick(0, 0.9f), Stick(0.9f, 0.1f)}, "+Up -Up +Right"},
+        {"swinging round releases before it presses", {Stick(0, 0.9f), Stick(0.9f, 0.5f)}, "+Up -Up +Right"},
         {"one axis at a time keeps the other", {StickX(0.2f), StickY(-0.9f), StickX(0.1f), StickY(0)}, "+Down -Down"},
         {"stick and pad press the same key independently", {Down(B::Up), Stick(0, 1), Up(B::Up), Stick(0, 0)},
          "+Up +Up -Up -Up"},
