@@ -9,8 +9,8 @@ namespace engine {
 namespace {
 
 constexpr std::array<const char*, ControllerButtonCount> kNames = {
-    "A",         "B",          "X",           "Y",          "Back", "Guide", "Start", "LeftStick",
-    "RightStick", "LeftShoulder", "RightShoulder", "Up", "Down", "Left", "Right",
+    "A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder", "RightShoulder",
+    "Up", "Down", "Left", "Right",
 };
 
 constexpr std::array<std::pair<const char*, ControllerButton>, 8> kAliases = {{

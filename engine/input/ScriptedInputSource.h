@@ -39,7 +39,6 @@ public:
     // The left stick pushed to `position` (x right, y up, -1 to 1) at `at`, back in the middle after `seconds`.
     void PushStick(double at, Vec2 position, double seconds = TapPressSeconds, int controller = 0);
     void Push(const ControllerEvent& event);
-    ControllerMapping& Controllers() { return _controllers; }
 
     void Poll(double now, std::vector<InputEvent>& out) override;
 

@@ -56,10 +56,11 @@ TEST(ControllerMapping, ControllerHappeningsBecomeTheKeysTheGameReads) {
          "+ControllerButton0 -ControllerButton0"},
         {"a release without its press is dropped", {Up(B::B), Up(B::Down)}, ""},
         {"stick inside the dead zone", {Stick(0.45f, 0), Stick(0, -0.45f), Stick(-0.3f, 0.3f)}, ""},
-        {"stick past it, each way", {Stick(0.6f, 0), Stick(0, 0), Stick(-1, 0), Stick(0, 0), Stick(0, 0.7f), Stick(0, -0.7f)},
+        {"stick past it, each way",
+         {Stick(0.6f, 0), Stick(0, 0), Stick(-1, 0), Stick(0, 0), Stick(0, 0.7f), Stick(0, -0.7f)},
          "+Right -Right +Left -Left +Up -Up +Down"},
-        {"one press per push, held until it comes back", {Stick(0.6f, 0), Stick(1, 0), Stick(0.35f, 0), Stick(0.9f, 0), Stick(0.2f, 0)},
-         "+Right -Right"},
+        {"one press per push, held until it comes back",
+         {Stick(0.6f, 0), Stick(1, 0), Stick(0.35f, 0), Stick(0.9f, 0), Stick(0.2f, 0)}, "+Right -Right"},
         {"a diagonal presses only its stronger direction", {Stick(0.7f, -0.6f)}, "+Right"},
         {"swinging round releases before it presses", {Stick(0, 0.9f), Stick(0.9f, 0.5f)}, "+Up -Up +Right"},
         {"one axis at a time keeps the other", {StickX(0.2f), StickY(-0.9f), StickX(0.1f), StickY(0)}, "+Down -Down"},
@@ -71,8 +72,8 @@ TEST(ControllerMapping, ControllerHappeningsBecomeTheKeysTheGameReads) {
          {Down(B::A), Down(B::Up), Stick(-1, 0), Down(B::B, 1), Unplug(), Up(B::A)},
          "+ControllerButton0 +Up +Left +Escape -ControllerButton0 -Up -Left"},
         {"an unknown controller unplugged is nothing", {Unplug(7)}, ""},
-        {"out-of-range and broken readings", {Stick(5, 0), Stick(0, 0), Stick(std::numeric_limits<float>::quiet_NaN(), 0)},
-         "+Right -Right"},
+        {"out-of-range and broken readings",
+         {Stick(5, 0), Stick(0, 0), Stick(std::numeric_limits<float>::quiet_NaN(), 0)}, "+Right -Right"},
     };
     for (const MappingCase& c : cases) {
         SCOPED_TRACE(c.name);
