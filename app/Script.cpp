@@ -96,6 +96,22 @@ ScriptCommand ParseLine(const LineParser& p, const std::vector<std::string>& w, 
                    "ControllerButton0, F12");
         c.key = *key;
         c.seconds = w.size() == 4 ? p.Seconds(w[3], "duration") : engine::ScriptedInputSource::TapPressSeconds;
+    } else if (verb == "pad") {
+        c.action = ScriptAction::Pad;
+        if (w.size() != 3 && w.size() != 4) p.Fail("expected: <time> pad <button> [<seconds>]");
+        auto button = engine::ControllerButtonFromName(w[2]);
+        if (!button)
+            p.Fail("unknown pad button '" + w[2] + "'; known: A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, "
+                   "LeftShoulder, RightShoulder, Up, Down, Left, Right");
+        c.button = *button;
+        c.seconds = w.size() == 4 ? p.Seconds(w[3], "duration") : engine::ScriptedInputSource::TapPressSeconds;
+    } else if (verb == "stick") {
+        c.action = ScriptAction::Stick;
+        if (w.size() != 4 && w.size() != 5) p.Fail("expected: <time> stick <x> <y> [<seconds>]");
+        double x = p.Number(w[2], "stick x"), y = p.Number(w[3], "stick y");
+        if (x < -1 || x > 1 || y < -1 || y > 1) p.Fail("a stick position runs from -1 to 1 on each axis");
+        c.stick = {static_cast<float>(x), static_cast<float>(y)};
+        c.seconds = w.size() == 5 ? p.Seconds(w[4], "duration") : engine::ScriptedInputSource::TapPressSeconds;
     } else if (verb == "click") {
         c.action = ScriptAction::Click;
         // The path is the rest of the line: object names may hold spaces.
@@ -112,7 +128,7 @@ ScriptCommand ParseLine(const LineParser& p, const std::vector<std::string>& w, 
         c.action = ScriptAction::Quit;
         if (w.size() != 2) p.Fail("expected: <time> quit");
     } else {
-        p.Fail("unknown command '" + verb + "'; known: tap, doubletap, hold, drag, key, click, quit");
+        p.Fail("unknown command '" + verb + "'; known: tap, doubletap, hold, drag, key, pad, stick, click, quit");
     }
     return c;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Controller.h"
 #include "engine/input/Key.h"
 
 namespace kickvane {
@@ -22,7 +23,7 @@ struct ScriptPoint {
     engine::Vec2 Resolve(engine::Vec2 screen) const { return {x.Resolve(screen.x), y.Resolve(screen.y)}; }
 };
 
-enum class ScriptAction { Tap, DoubleTap, Hold, Drag, Key, Click, Quit };
+enum class ScriptAction { Tap, DoubleTap, Hold, Drag, Key, Pad, Stick, Click, Quit };
 
 struct ScriptCommand {
     int line = 0;
@@ -30,9 +31,11 @@ struct ScriptCommand {
     ScriptAction action = ScriptAction::Tap;
     ScriptPoint at;
     ScriptPoint to;        // drag only
-    double seconds = 0;    // hold, drag, key
+    double seconds = 0;    // hold, drag, key, pad, stick
     bool mouse = false;    // the gesture uses the mouse instead of a finger
     engine::Key key = engine::Key::Unknown;
+    engine::ControllerButton button = engine::ControllerButton::A;  // pad
+    engine::Vec2 stick;    // stick: x right, y up, each from -1 to 1
     std::string path;      // click: the object's path from its scene root
 };
 
@@ -43,12 +46,15 @@ struct ScriptCommand {
 //   <time> hold <x> <y> <seconds> [mouse]
 //   <time> drag <x1> <y1> <x2> <y2> <seconds> [mouse]
 //   <time> key <name> [<seconds>]
+//   <time> pad <button> [<seconds>]
+//   <time> stick <x> <y> [<seconds>]
 //   <time> click <object/path>
 //   <time> quit
 //
 // Times are seconds of the run and may not go backwards. Coordinates are screen pixels from the
 // bottom left, y up; a number written with a decimal point between 0 and 1 (0.5, 1.0) is a
-// fraction of the screen instead. A word starting with '#' begins a comment.
+// fraction of the screen instead. Pad buttons and the stick play through the controller mapping,
+// as a real game controller would. A word starting with '#' begins a comment.
 struct Script {
     std::string file;
     std::vector<ScriptCommand> commands;

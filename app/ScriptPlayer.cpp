@@ -28,6 +28,8 @@ void ScriptPlayer::Schedule(const ScriptCommand& c) {
         case ScriptAction::Hold: _source->Hold(c.time, at, c.seconds, kind); break;
         case ScriptAction::Drag: _source->Drag(c.time, at, c.to.Resolve(_screen), c.seconds, kind); break;
         case ScriptAction::Key: _source->PressKey(c.time, c.key, c.seconds); break;
+        case ScriptAction::Pad: _source->PressControllerButton(c.time, c.button, c.seconds); break;
+        case ScriptAction::Stick: _source->PushStick(c.time, c.stick, c.seconds); break;
         default: break;
     }
 }

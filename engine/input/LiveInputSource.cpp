@@ -30,17 +30,32 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     }
 }
 
-// A game pad stands in for a TV remote: A confirms, B goes back, the pad's cross moves.
-std::optional<Key> KeyOfPadButton(Uint8 button) {
+// A game pad stands in for a TV remote; the mapping decides what each button means.
+std::optional<ControllerButton> ButtonOf(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::ControllerButton0;
-        case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        case SDL_CONTROLLER_BUTTON_A: return ControllerButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return ControllerButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return ControllerButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return ControllerButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return ControllerButton::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE: return ControllerButton::Guide;
+        case SDL_CONTROLLER_BUTTON_START: return ControllerButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return ControllerButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return ControllerButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return ControllerButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ControllerButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return ControllerButton::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ControllerButton::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ControllerButton::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ControllerButton::Right;
         default: return std::nullopt;
     }
+}
+
+// Axis readings run from -32768 to 32767, with y growing downwards.
+float AxisValue(Sint16 raw, bool yAxis) {
+    float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+    return yAxis ? -v : v;
 }
 
 std::optional<int> MouseButtonOf(Uint8 button) {
@@ -79,6 +94,7 @@ struct LiveInputSource::Pads {
     void Remove(SDL_JoystickID id) {
         auto it = open.find(id);
         if (it == open.end()) return;
+        Log::Info("Game pad disconnected");
         SDL_GameControllerClose(it->second);
         open.erase(it);
     }
@@ -180,13 +196,22 @@ void LiveInputSource::Poll(double now, std::vector<InputEvent>& out) {
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 _pads->Remove(e.cdevice.which);
+                // Whatever it held is let go, or its keys would stay down for good.
+                _controllers.Apply(ControllerEvent::Unplugged(time, e.cdevice.which), out);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (auto key = KeyOfPadButton(e.cbutton.button))
-                    out.push_back(InputEvent::KeyEvent(
-                        e.type == SDL_CONTROLLERBUTTONDOWN ? InputEventType::KeyDown : InputEventType::KeyUp, time,
-                        *key));
+                if (auto button = ButtonOf(e.cbutton.button))
+                    _controllers.Apply(
+                        ControllerEvent::Button(time, e.cbutton.which, *button, e.type == SDL_CONTROLLERBUTTONDOWN),
+                        out);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    bool yAxis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY;
+                    _controllers.Apply(
+                        ControllerEvent::StickAxis(time, e.caxis.which, yAxis, AxisValue(e.caxis.value, yAxis)), out);
+                }
                 break;
             default: break;
         }

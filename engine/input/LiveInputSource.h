@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/input/Controller.h"
 #include "engine/input/InputSource.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ public:
     using WindowToScreen = std::function<Vec2(Vec2 windowPixels)>;
 
     // Starts the event and game-pad subsystems; without game-pad support it still reads the rest.
+    // Game pads plugged in before or while running are opened as they are announced.
     LiveInputSource();
     ~LiveInputSource() override;
     LiveInputSource(const LiveInputSource&) = delete;
@@ -33,6 +35,9 @@ public:
 
     void Poll(double now, std::vector<InputEvent>& out) override;
 
+    // How the pads' buttons and sticks become keys (the stick's dead zone lives here).
+    ControllerMapping& Controllers() { return _controllers; }
+
 private:
     struct Pads;
 
@@ -42,6 +47,7 @@ private:
     bool _ready = false;
     bool _padsReady = false;
     std::unique_ptr<Pads> _pads;
+    ControllerMapping _controllers;
     WindowToScreen _windowToScreen;
     std::function<void()> _onQuit;
     std::function<void(int, int)> _onResize;

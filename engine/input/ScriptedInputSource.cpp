@@ -77,6 +77,38 @@ void ScriptedInputSource::Sort() {
     _sorted = true;
 }
 
+void ScriptedInputSource::PressControllerButton(double at, ControllerButton button, double seconds, int controller) {
+    CheckTiming(at, seconds);
+    _controllerEvents.push_back(ControllerEvent::Button(at, controller, button, true));
+    _controllerEvents.push_back(ControllerEvent::Button(at + seconds, controller, button, false));
+}
+
+void ScriptedInputSource::PushStick(double at, Vec2 position, double seconds, int controller) {
+    CheckTiming(at, seconds);
+    _controllerEvents.push_back(ControllerEvent::StickAt(at, controller, position));
+    _controllerEvents.push_back(ControllerEvent::StickAt(at + seconds, controller, {}));
+}
+
+void ScriptedInputSource::Push(const ControllerEvent& event) { _controllerEvents.push_back(event); }
+
+void ScriptedInputSource::PlayControllers(double now, std::vector<Timed>& due) {
+    auto split = std::stable_partition(_controllerEvents.begin(), _controllerEvents.end(),
+                                       [now](const ControllerEvent& e) { return e.time <= now + 1e-9; });
+    std::vector<ControllerEvent> ready(_controllerEvents.begin(), split);
+    _controllerEvents.erase(_controllerEvents.begin(), split);
+    // Releases first at equal times, so a button pressed again the moment it is let go counts twice;
+    // otherwise the order they were given in.
+    auto rank = [](const ControllerEvent& e) {
+        return e.type == ControllerEvent::Type::ButtonUp || e.type == ControllerEvent::Type::Removed ? 0 : 1;
+    };
+    std::stable_sort(ready.begin(), ready.end(), [&](const ControllerEvent& a, const ControllerEvent& b) {
+        return a.time != b.time ? a.time < b.time : rank(a) < rank(b);
+    });
+    std::vector<InputEvent> keys;
+    for (const ControllerEvent& e : ready) _controllers.Apply(e, keys);
+    for (const InputEvent& k : keys) due.push_back({k, RankOf(k.type)});
+}
+
 InputEvent ScriptedInputSource::PointerEvent(const Stroke& s, InputEventType fingerType, double time,
                                              Vec2 position) const {
     if (s.kind == PointerKind::Finger) return InputEvent::Finger(fingerType, time, s.pointer, position);
@@ -117,6 +149,7 @@ void ScriptedInputSource::Poll(double now, std::vector<InputEvent>& out) {
     std::erase_if(_active, [](const Stroke& s) { return s.up; });
     for (; _nextEvent < _events.size() && _events[_nextEvent].time <= now + 1e-9; ++_nextEvent)
         due.push_back({_events[_nextEvent], RankOf(_events[_nextEvent].type)});
+    PlayControllers(now, due);
 
     std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) {
         return a.event.time != b.event.time ? a.event.time < b.event.time : a.rank < b.rank;
@@ -125,7 +158,8 @@ void ScriptedInputSource::Poll(double now, std::vector<InputEvent>& out) {
 }
 
 bool ScriptedInputSource::Finished() const {
-    return _nextStroke == _strokes.size() && _active.empty() && _nextEvent == _events.size();
+    return _nextStroke == _strokes.size() && _active.empty() && _nextEvent == _events.size() &&
+           _controllerEvents.empty();
 }
 
 double ScriptedInputSource::EndTime() const {
@@ -133,6 +167,7 @@ double ScriptedInputSource::EndTime() const {
     for (size_t i = _nextStroke; i < _strokes.size(); ++i) end = std::max(end, _strokes[i].end);
     for (const Stroke& s : _active) end = std::max(end, s.end);
     for (size_t i = _nextEvent; i < _events.size(); ++i) end = std::max(end, _events[i].time);
+    for (const ControllerEvent& e : _controllerEvents) end = std::max(end, e.time);
     return end;
 }
 

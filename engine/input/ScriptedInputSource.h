@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Controller.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/Key.h"
 
@@ -32,6 +33,13 @@ public:
     // A raw event, delivered at its own time.
     void Push(const InputEvent& event);
 
+    // Controller input goes through the same mapping as a real controller's, so it arrives as keys.
+    void PressControllerButton(double at, ControllerButton button, double seconds = TapPressSeconds,
+                               int controller = 0);
+    // The left stick pushed to `position` (x right, y up, -1 to 1) at `at`, back in the middle after `seconds`.
+    void PushStick(double at, Vec2 position, double seconds = TapPressSeconds, int controller = 0);
+    void Push(const ControllerEvent& event);
+
     void Poll(double now, std::vector<InputEvent>& out) override;
 
     // Nothing left to deliver.
@@ -57,6 +65,7 @@ private:
     };
 
     void PlayStroke(Stroke& s, double now, std::vector<Timed>& due);
+    void PlayControllers(double now, std::vector<Timed>& due);
     InputEvent PointerEvent(const Stroke& s, InputEventType fingerType, double time, Vec2 position) const;
 
     void Sort();
@@ -69,6 +78,8 @@ private:
     std::vector<InputEvent> _events;
     size_t _nextEvent = 0;
     bool _sorted = true;
+    std::vector<ControllerEvent> _controllerEvents;
+    ControllerMapping _controllers;
     uint64_t _nextPointer = 1;
     uint64_t _nextOrder = 0;
 };

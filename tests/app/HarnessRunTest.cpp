@@ -244,4 +244,11 @@ TEST_F(HarnessRun, BackKeyOrQuitEndsTheRunEarlyAndTheLogFileGetsTheLines) {
     EXPECT_EQ(engine::ParseJson(Read(Path("q.json")))["time"], 0.25);
 }
 
+TEST_F(HarnessRun, AScriptedControllerBackButtonIsTheBackKey) {
+    std::string script = WriteScript("0.4 pad Back\n");
+    EXPECT_EQ(Run({"--headless", "--seconds", "100", "--script", script, "--log-file", Path("log.txt")}),
+              kickvane::ExitOk);
+    EXPECT_NE(Read(Path("log.txt")).find("[info] back key: quitting"), std::string::npos);
+}
+
 }  // namespace

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 
 namespace {
 
 using kickvane::ParseScript;
 using kickvane::ScriptAction;
 using kickvane::ScriptError;
+using engine::Key;
 using engine::Vec2;
 
 TEST(Script, ReadsEveryCommandWithItsLineAndResolvesFractionsOfTheScreen) {
@@ -79,6 +84,12 @@ TEST(Script, ErrorsCarryTheFileAndLineNumber) {
         {"0 key\n", 1, "expected: <time> key <name>"},
         {"0 click   # nothing to click\n", 1, "expected: <time> click <object/path>"},
         {"0 quit now\n", 1, "expected: <time> quit"},
+        {"0 pad Z\n", 1, "unknown pad button 'Z'"},
+        {"0 pad\n", 1, "expected: <time> pad <button>"},
+        {"0 pad A -1\n", 1, "duration -1 is negative"},
+        {"0 stick 1\n", 1, "expected: <time> stick <x> <y>"},
+        {"0 stick 1.5 0\n", 1, "from -1 to 1"},
+        {"0 stick 0 up\n", 1, "stick y 'up' is not a number"},
         {"\n\n2 tap 1 1\n1 tap 1 1\n", 4, "comes before the time of line 3"},
     };
     for (const BadLine& c : cases) {
@@ -93,6 +104,32 @@ TEST(Script, ErrorsCarryTheFileAndLineNumber) {
             EXPECT_NE(what.find(c.fragment), std::string::npos) << what;
         }
     }
+}
+
+// Controller lines reach the game as keys, through the controller mapping.
+TEST(Script, PadAndStickLinesPlayAsKeys) {
+    auto script = ParseScript("0.1 pad A\n0.2 pad east 0.3\n0.3 stick -1 0 0.3\n0.7 stick 0.2 0.1\n", "pad.txt");
+    ASSERT_EQ(script.commands.size(), 4u);
+    EXPECT_EQ(script.commands[1].button, engine::ControllerButton::B);
+    EXPECT_EQ(script.commands[1].seconds, 0.3);
+    EXPECT_EQ(script.commands[2].stick, (Vec2{-1, 0}));
+
+    engine::Input input;
+    auto& source = static_cast<engine::ScriptedInputSource&>(
+        input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
+    kickvane::ScriptPlayer player(script, source, {540, 960}, nullptr);
+    std::vector<std::string> seen;
+    for (int frame = 0; frame <= 50; ++frame) {
+        double t = frame * 0.02;
+        input.Refresh(t);
+        for (Key k : {Key::ControllerButton0, Key::Escape, Key::Left, Key::Right, Key::Up, Key::Down}) {
+            if (input.KeyDown(k)) seen.push_back("+" + std::string(engine::KeyName(k)));
+            if (input.KeyUp(k)) seen.push_back("-" + std::string(engine::KeyName(k)));
+        }
+    }
+    // The last push stays inside the dead zone.
+    EXPECT_EQ(seen, (std::vector<std::string>{"+ControllerButton0", "-ControllerButton0", "+Escape", "+Left",
+                                              "-Escape", "-Left"}));
 }
 
 TEST(Script, UnreadableFileIsAScriptError) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -66,6 +67,75 @@ TEST_F(LiveInput, KeysAndPadButtonsBecomeKeyEventsAndRepeatsAreDropped) {
     EXPECT_EQ(events[1].key, Key::Escape);
     EXPECT_EQ(events[2].key, Key::ControllerButton0);
     for (const auto& e : events) EXPECT_LE(e.time, 1.0);
+}
+
+void PushPad(Uint32 type, SDL_JoystickID pad, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = pad;
+    e.cbutton.button = button;
+    SDL_PushEvent(&e);
+}
+
+void PushAxis(SDL_JoystickID pad, Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    SDL_PushEvent(&e);
+}
+
+std::string Keys(const std::vector<InputEvent>& events) {
+    std::string text;
+    for (const InputEvent& e : events) {
+        if (!text.empty()) text += ' ';
+        text += (e.type == InputEventType::KeyDown ? "+" : "-") + std::string(engine::KeyName(e.key));
+    }
+    return text;
+}
+
+TEST_F(LiveInput, ControllerButtonsAndTheLeftStickArriveAsKeys) {
+    PushPad(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_BACK);
+    PushPad(SDL_CONTROLLERBUTTONUP, 4, SDL_CONTROLLER_BUTTON_BACK);
+    PushPad(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    PushPad(SDL_CONTROLLERBUTTONDOWN, 5, SDL_CONTROLLER_BUTTON_A);
+    PushAxis(4, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed away from the player: up
+    PushAxis(4, SDL_CONTROLLER_AXIS_LEFTY, -6000);   // inside the dead zone again
+    PushAxis(4, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    PushAxis(4, SDL_CONTROLLER_AXIS_RIGHTX, 30000);  // the right stick moves nothing
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 4;
+    SDL_PushEvent(&removed);
+
+    EXPECT_EQ(Keys(Poll()), "+Escape -Escape +Left +ControllerButton0 +Up -Up +Right -Left -Right");
+}
+
+// A controller plugged in while the game runs, through SDL's own device handling.
+TEST_F(LiveInput, AControllerPluggedInWhileRunningIsOpenedAndItsUnplugReleasesItsKeys) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    int device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device < 0) GTEST_SKIP() << "no virtual controllers here: " << SDL_GetError();
+    EXPECT_EQ(Keys(Poll(1.0)), "");  // announced and opened
+    ASSERT_TRUE(SDL_IsGameController(device));
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr);
+
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+    EXPECT_EQ(Keys(Poll(2.0)), "+ControllerButton0 +Down");
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+    EXPECT_EQ(Keys(Poll(3.0)), "-ControllerButton0");
+
+    SDL_JoystickClose(stick);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+    EXPECT_EQ(Keys(Poll(4.0)), "-Down");
 }
 
 TEST_F(LiveInput, MouseGoesThroughTheMappingAndTouchMadeMouseEventsAreDropped) {

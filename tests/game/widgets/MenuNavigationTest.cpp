@@ -112,6 +112,21 @@ TEST_F(RowOfThree, LeftWinsOverDownAndArrowsWinOverTheConfirmKey) {
     EXPECT_EQ(clicks[1], 0);
 }
 
+// A game controller drives the same selectors through the keys it maps to.
+TEST_F(RowOfThree, AControllerMovesOneStepPerStickPushAndConfirmsWithItsSouthButton) {
+    Press(engine::Key::Left);
+    keys.PushStick(world.GetTime().UnscaledTime(), {1, 0.2f}, 0.5);
+    Frames(40);  // held over many frames, yet one step
+    EXPECT_TRUE(middle.IsSelectActive());
+    EXPECT_FALSE(right.IsSelectActive());
+    keys.PressControllerButton(world.GetTime().UnscaledTime(), engine::ControllerButton::A, kFrame * 0.5);
+    Frames(3);
+    EXPECT_EQ(clicks[1], 1);
+    keys.PressControllerButton(world.GetTime().UnscaledTime(), engine::ControllerButton::Down, kFrame * 0.5);
+    Frames(3);
+    EXPECT_TRUE(below.IsSelectActive());
+}
+
 TEST_F(RowOfThree, SelectorsOutsidePopupsWaitWhileAPopupIsOpenOrMoving) {
     Tromlet::PopupBase::AlredyTriggerClose = true;
     Press(engine::Key::Right);
