@@ -69,6 +69,14 @@ const std::map<std::string, Setter>& ValueFlags() {
         {"--data-dir", [](Options& o, const std::string& f, const std::string& v) { o.dataDir = NonEmpty(f, v); }},
         {"--settings", [](Options& o, const std::string& f, const std::string& v) { o.settings = NonEmpty(f, v); }},
         {"--log-file", [](Options& o, const std::string& f, const std::string& v) { o.logFile = NonEmpty(f, v); }},
+        {"--seed",
+         [](Options& o, const std::string& f, const std::string& v) {
+             uint64_t value = 0;
+             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+             if (ec != std::errc() || end != v.data() + v.size())
+                 throw UsageError(f + " needs a whole number of 0 or more, not '" + v + "'");
+             o.seed = value;
+         }},
         {"--width", [](Options& o, const std::string& f, const std::string& v) { o.width = static_cast<int>(ParseCount(f, v, 16384)); }},
         {"--height", [](Options& o, const std::string& f, const std::string& v) { o.height = static_cast<int>(ParseCount(f, v, 16384)); }},
     };
@@ -136,6 +144,7 @@ std::string HelpText() {
            "  --settings FILE       read the settings from FILE\n"
            "  --log-file FILE       append the log to FILE as well\n"
            "  --tv                  play as on a TV: remote keys, Return confirms\n"
+           "  --seed N              seed of the game's randomness (headless default 1; a window: the clock)\n"
            "  --width W, --height H the logical screen in pixels (default 540 x 960)\n"
            "  --help, --version\n"
            "\n"

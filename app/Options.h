@@ -27,6 +27,8 @@ struct Options {
     std::string settings;
     std::string logFile;
     bool tv = false;
+    // Seed of the game's random source; a headless run without one uses 1, a window the clock.
+    std::optional<uint64_t> seed;
     std::optional<int> width;
     std::optional<int> height;
     bool help = false;

@@ -96,6 +96,8 @@ int Runner::Run(std::ostream& err) {
 
     engine::WorldOptions worldOptions;
     worldOptions.settleBackgroundWork = _options.headless;
+    // A headless run repeats byte for byte; a window plays differently each time unless seeded.
+    worldOptions.randomSeed = _options.seed.value_or(_options.headless ? 1 : engine::RandomSource::ClockSeed());
     if (!_options.headless) {
         auto start = Clock::now();
         worldOptions.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };

@@ -3,10 +3,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/RandomSource.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/System.h"
@@ -45,6 +47,9 @@ struct WorldOptions {
     // Each frame first waits for the background work already started, so its results arrive on
     // the same frame in every run. Headless runs want this: their frames take no real time.
     bool settleBackgroundWork = false;
+    // Seed of the world's random source. Headless runs pass their --seed so they repeat; a
+    // window passes RandomSource::ClockSeed().
+    uint64_t randomSeed = 1;
 };
 
 // The running game: its scenes, time, systems, routines and jobs. One world runs at a time;
@@ -67,6 +72,8 @@ public:
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
     MainThreadQueue& Jobs() { return _jobs; }
+    // All game randomness comes from here, so a seeded run repeats exactly.
+    RandomSource& Random() { return _random; }
     WorkerPool& Workers() { return *_workers; }
 
     // Calls the quit hooks once; the loop that drives the world then stops.
@@ -82,6 +89,15 @@ public:
         T& ref = *s;
         _systemsByType[std::type_index(typeid(T))] = s.get();
         _systems.push_back(std::move(s));
+        return ref;
+    }
+    // Adds a system found by the interface it implements: GetSystem<Interface>() answers it (a
+    // platform service with a real and a headless backend).
+    template <class Interface, class T, class... Args>
+    T& AddSystemAs(Args&&... args) {
+        static_assert(std::is_base_of_v<Interface, T>, "AddSystemAs takes an implementation of the interface");
+        T& ref = AddSystem<T>(std::forward<Args>(args)...);
+        _systemsByType[std::type_index(typeid(Interface))] = &ref;
         return ref;
     }
     template <class T>
@@ -171,6 +187,7 @@ private:
     WorldOptions _options;
     Time _time;
     double _physicsAccumulator = 0;
+    RandomSource _random;
     MainThreadQueue _jobs;
     std::vector<std::unique_ptr<System>> _systems;
     std::map<std::type_index, System*> _systemsByType;
