@@ -9,6 +9,7 @@ packages=(
   libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev openssl
   fonts-crosextra-carlito fonts-liberation2 fonts-league-spartan
   xvfb xauth clang libclang-rt-14-dev vorbis-tools
+  libcairo2-dev
 )
 
 missing=()

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "engine/render/Picture.h"
+#include "tools/asset_gen/GamePictures.h"
+#include "tools/asset_gen/Look.h"
 #include "tools/asset_gen/Pictures.h"
 #include "tools/asset_gen/Sounds.h"
 
 namespace {
 
-// The display face the logo and the coin are lettered in (the game's SuperMario256 font).
-constexpr const char* kDisplayFont = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf";
+using asset_gen::kDisplayFont;  // the face the logo, the coin and all lettering are drawn in
 
 bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
                   WritePicture(root, "SplashLogo", asset_gen::SplashLogo(kDisplayFont)) &&
                   WritePicture(root, "Icon_TromletCoin", asset_gen::TromletCoin(kDisplayFont)) &&
                   WritePicture(root, "LoadingBall", asset_gen::LoadingBall());
+        for (const auto& group : {asset_gen::RoundPictures(), asset_gen::ScreenPictures()})
+            for (const auto& picture : group) ok = ok && WritePicture(root, picture.name, picture.make());
         const std::vector<std::pair<const char*, std::function<asset_gen::Samples()>>> sounds{
             {"MainBGM", asset_gen::MainBGM},     {"ClickButton", asset_gen::ClickButton},
             {"CloseButton", asset_gen::CloseButton}, {"GoalSound", asset_gen::GoalSound},
