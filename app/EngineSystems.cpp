@@ -1,7 +1,10 @@
 #include "app/EngineSystems.h"
 
 #include <algorithm>
+#include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/Runner.h"
 #include "engine/assets/AssetLoader.h"
@@ -10,7 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/LiveInputSource.h"
+#include "engine/json/Json.h"
 #include "engine/net/HttpSystem.h"
+#include "engine/platform/LocalGamesService.h"
+#include "engine/storage/DataDir.h"
+#include "engine/storage/SafeFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDescribe.h"
@@ -24,7 +31,38 @@ engine::RenderBackend ChooseBackend(const Options& options) {
     return options.screenshots.empty() ? engine::RenderBackend::None : engine::RenderBackend::Offscreen;
 }
 
+// The face a game font file names ({"system": "/usr/share/fonts/..."}); empty when unreadable.
+std::string FontFile(const std::filesystem::path& fontAsset) {
+    std::string text, error;
+    if (engine::ReadWholeFile(fontAsset, text, error) != engine::ReadResult::Read) return {};
+    auto json = engine::TryParseJson(text);
+    if (!json || !json->is_object() || !json->contains("system") || !(*json)["system"].is_string()) return {};
+    return (*json)["system"].get<std::string>();
+}
+
 }  // namespace
+
+engine::GamesService& AddGamesService(engine::World& world, const engine::Settings& settings, bool headless,
+                                      const std::filesystem::path& dataDir, const std::filesystem::path& assetRoot) {
+    auto options = engine::GamesServiceOptions::FromSettings(settings, headless);
+    std::string table, error;
+    const auto tableFile = assetRoot / "data" / "GamesService.json";
+    if (engine::ReadWholeFile(tableFile, table, error) == engine::ReadResult::Read) {
+        try {
+            options.catalogue = engine::GamesCatalogue::FromTable(table, settings);
+        } catch (const std::exception& e) {
+            engine::Log::Error("The games-service table " + tableFile.string() + " cannot be used: " + e.what());
+        }
+    } else {
+        engine::Log::Error("The games-service table " + tableFile.string() + " cannot be read");
+    }
+    options.pageStyle.headingFont = FontFile(assetRoot / "fonts" / "SuperMario256.font");
+    options.pageStyle.bodyFont = FontFile(assetRoot / "fonts" / "Arial.font");
+
+    if (headless) return world.AddSystemAs<engine::GamesService, engine::HeadlessGamesService>(world, std::move(options));
+    options.recordFile = engine::DataDir(dataDir).FilePath(engine::GamesRecord::FileName);
+    return world.AddSystemAs<engine::GamesService, engine::DesktopGamesService>(world, std::move(options));
+}
 
 void AddEngineSystems(RunContext& context) {
     engine::World& world = context.world;
@@ -33,6 +71,7 @@ void AddEngineSystems(RunContext& context) {
     auto& assets = world.AddSystem<engine::AssetLoader>(world);
     assets.LoadCatalogue();
     world.AddSystem<engine::HttpSystem>();
+    AddGamesService(world, context.settings, options.headless, options.dataDir, assets.Root());
 
     engine::RenderOptions renderOptions;
     renderOptions.backend = ChooseBackend(options);

@@ -91,13 +91,13 @@ public:
         _systems.push_back(std::move(s));
         return ref;
     }
-    // Adds a system found by the interface it implements: GetSystem<Interface>() answers it (a
-    // platform service with a real and a headless backend).
+    // Adds a backend that GetSystem finds both as itself and as the interface it implements
+    // (GetSystem<GamesService>() finds the desktop or the headless games service).
     template <class Interface, class T, class... Args>
     T& AddSystemAs(Args&&... args) {
         static_assert(std::is_base_of_v<Interface, T>, "AddSystemAs takes an implementation of the interface");
         T& ref = AddSystem<T>(std::forward<Args>(args)...);
-        _systemsByType[std::type_index(typeid(Interface))] = &ref;
+        _systemsByType[std::type_index(typeid(Interface))] = static_cast<Interface*>(&ref);
         return ref;
     }
     template <class T>

@@ -65,6 +65,9 @@ public:
     bool KeyDown(Key key) const { return _keyDown[KeyIndex(key)]; }
     bool KeyHeld(Key key) const { return _keyHeld[KeyIndex(key)]; }
     bool KeyUp(Key key) const { return _keyUp[KeyIndex(key)]; }
+    // Hides this frame's press and release of a key from everyone who reads it later in the frame:
+    // for a platform page over the game that answers the back key itself.
+    void ConsumeKey(Key key) { _keyDown[KeyIndex(key)] = _keyUp[KeyIndex(key)] = false; }
 
 private:
     struct TouchRecord {

@@ -25,7 +25,8 @@ public:
     // Prepares the client for a sign-in that asks for the player's e-mail address. Calling it
     // again (a second login run) starts afresh and signs the player out.
     virtual void Initialize() = 0;
-    // Starts the sign-in; allowPrompt lets the service ask the player. callback runs once.
+    // Starts the sign-in; allowPrompt lets the service ask the player. callback runs once; before
+    // Initialize it answers NotConfigured.
     virtual void SignIn(bool allowPrompt, SignInCallback callback) = 0;
     virtual bool IsSignedIn() const = 0;
     // The signed-in player's e-mail address and ID token; empty when not signed in.

@@ -7,6 +7,8 @@
 #include "game/data/DataStatic.h"
 #include "game/data/GameInitData.h"
 #include "game/data/ItemShopData.h"
+#include "game/framework/AppServices.h"
+#include "game/framework/HelperDevice.h"
 #include "game/framework/Manager.h"
 #include "tests/game/framework/HubTestWorld.h"
 
@@ -75,6 +77,27 @@ TEST_F(DataStaticTest, InitializeFillsEveryTableAndKeepsGoingPastMissingAssets) 
     EXPECT_TRUE(data->IsDeviceHasPlayServices);
     // The game table, three fonts and the coin were missing.
     EXPECT_EQ(log.CountContaining("Operation Failed. Key: "), 5);
+}
+
+// The setting reaches the login and the home screen through one chain: the device facts of the
+// settings, the helper's check, and the static data's flag taken at start-up.
+TEST_F(DataStaticTest, ThePlayServicesCheckAnswersFromTheDeviceSetting) {
+    struct Case {
+        const char* settings;
+        bool expected;
+    } cases[] = {{R"({"device": {"hasPlayServices": false}})", false},
+                 {R"({"device": {"hasPlayServices": true}})", true},
+                 {R"({})", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        MakeWorld({});
+        world->AddSystem<Tromlet::AppServices>(engine::Settings::Parse(c.settings, "test"));
+        EXPECT_EQ(Tromlet::Helper::IsPlayServicesAvailable(), c.expected);
+        Tromlet::Manager::GetInstance();
+        auto task = Tromlet::DataStatic::GetInstance()->InitializeAsync();
+        RunUntilDone(task);
+        EXPECT_EQ(Tromlet::DataStatic::GetInstance()->IsDeviceHasPlayServices, c.expected);
+    }
 }
 
 }  // namespace
