@@ -47,6 +47,7 @@ const std::map<std::string, void (*)(Options&)>& Switches() {
     static const std::map<std::string, void (*)(Options&)> switches = {
         {"--headless", [](Options& o) { o.headless = true; }},
         {"--tv", [](Options& o) { o.tv = true; }},
+        {"--autoplay", [](Options& o) { o.autoplay = true; }},
         {"--help", [](Options& o) { o.help = true; }},
         {"-h", [](Options& o) { o.help = true; }},
         {"--version", [](Options& o) { o.version = true; }},
@@ -69,6 +70,7 @@ const std::map<std::string, Setter>& ValueFlags() {
         {"--data-dir", [](Options& o, const std::string& f, const std::string& v) { o.dataDir = NonEmpty(f, v); }},
         {"--settings", [](Options& o, const std::string& f, const std::string& v) { o.settings = NonEmpty(f, v); }},
         {"--log-file", [](Options& o, const std::string& f, const std::string& v) { o.logFile = NonEmpty(f, v); }},
+        {"--rounds", [](Options& o, const std::string& f, const std::string& v) { o.rounds = ParseCount(f, v, INT64_C(1) << 40); }},
         {"--seed",
          [](Options& o, const std::string& f, const std::string& v) {
              uint64_t value = 0;
@@ -119,6 +121,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         v->second(o, flag, value);
         frameTimeGiven |= flag == "--frame-time";
     }
+    if (o.rounds && !o.autoplay) throw UsageError("--rounds applies to --autoplay runs");
     if (frameTimeGiven && !o.headless)
         throw UsageError("--frame-time applies to --headless runs; a window measures its frame time");
     return o;
@@ -144,6 +147,8 @@ std::string HelpText() {
            "  --settings FILE       read the settings from FILE\n"
            "  --log-file FILE       append the log to FILE as well\n"
            "  --tv                  play as on a TV: remote keys, Return confirms\n"
+           "  --autoplay            a bot plays rounds through the input, one line per round\n"
+           "  --rounds N            with --autoplay: stop after N rounds\n"
            "  --seed N              seed of the game's randomness (headless default 1; a window: the clock)\n"
            "  --width W, --height H the logical screen in pixels (default 540 x 960)\n"
            "  --help, --version\n"
