@@ -15,7 +15,7 @@ void BuildGameScene(engine::Scene& scene) {
 
     auto& screen = scene.Create("GameScreen").Add<GameScreen>();
     screen.UnitTest = &BuildTestPanel(developer);
-    BuildRound(scene, screen);
+    BuildRound(scene, &screen);
 }
 
 }  // namespace Tromlet

@@ -563,7 +563,7 @@ void RegisterRoundTemplates(engine::World& world) {
     add("TutorialPages", BuildTutorialPages);
 }
 
-void BuildRound(engine::Scene& scene, GameScreen& screen) {
+void BuildRound(engine::Scene& scene, GameScreen* screen) {
     engine::World& world = scene.GetWorld();
     SceneObject& rig = world.Instantiate("CameraRig");
     SceneObject& pitch = world.Instantiate("Pitch");
@@ -666,12 +666,14 @@ void BuildRound(engine::Scene& scene, GameScreen& screen) {
     tutorial.tapArea = &tap;
     tutorial.homeUI = &homeUI;
 
-    screen.GoalEf = &effect;
-    screen.homeUI = &homeUI;
-    screen.shopUI = &shop;
-    screen.timer = &timer;
-    screen.tutorialUI = &tutorial;
-    screen.cameraUI = &cameraUI;
+    if (screen) {
+        screen->GoalEf = &effect;
+        screen->homeUI = &homeUI;
+        screen->shopUI = &shop;
+        screen->timer = &timer;
+        screen->tutorialUI = &tutorial;
+        screen->cameraUI = &cameraUI;
+    }
 
     // Until login has finished the pitch lies empty behind the loading indicator.
     ballObject.SetActive(false);

@@ -14,8 +14,8 @@ class GameScreen;
 void RegisterRoundTemplates(engine::World& world);
 
 // Instantiates the round's templates into the game scene and wires them to each other and to the
-// game screen, as a scene file would.
-void BuildRound(engine::Scene& scene, GameScreen& screen);
+// game screen (when given), as a scene file would.
+void BuildRound(engine::Scene& scene, GameScreen* screen);
 
 // Layout of the pitch, in world units. The pitch lies in the x-z plane, +z up the screen.
 namespace Pitch {
