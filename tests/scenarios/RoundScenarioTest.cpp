@@ -21,6 +21,7 @@
 #include "game/gameplay/TapArea.h"
 #include "game/gameplay/Timer.h"
 #include "game/screens/HomeUI.h"
+#include "game/screens/TutorialUI.h"
 
 namespace {
 
@@ -143,6 +144,35 @@ TEST_F(RoundScenarioTest, ARoundPlayedWithTapsIsPaidAndStoredAcrossARestart) {
     EXPECT_EQ(stored->Dribble, dribbles);
     EXPECT_EQ(stored->goal + stored->longGoal + stored->crossbarGoal + stored->longCrossbarGoal + stored->dribbleGoal, 1);
     EXPECT_EQ(stored->LeaderboardGoal, 1);
+}
+
+// The back key in a round: pause, resume; nothing once time is up or while the first-round pages
+// hold the round.
+TEST_F(RoundScenarioTest, TheBackKeyPausesAndResumesARunningRoundOnly) {
+    Start();
+    auto& user = *Tromlet::DataSelf::GetInstance()->User;
+    user.TutorialStatus = 0;
+    auto back = [&] {
+        touches->PressKey(Now() + 0.01, engine::Key::Escape);
+        Run(5);
+    };
+    home->Play->Press();
+    Run(3);
+    back();
+    EXPECT_FALSE(timer->isPaused) << "the instruction pages hold the round";
+    world->FindFirst<Tromlet::TutorialUI>(true)->CloseButtonClicked();
+    Run(3);
+    back();
+    EXPECT_TRUE(timer->isPaused);
+    EXPECT_EQ(world->GetTime().TimeScale(), 0);
+    back();
+    EXPECT_FALSE(timer->isPaused);
+    EXPECT_EQ(world->GetTime().TimeScale(), 1);
+    RunSeconds(10.5);
+    ASSERT_TRUE(timer->TimeUp);
+    back();
+    EXPECT_FALSE(timer->isPaused);
+    EXPECT_EQ(world->GetTime().TimeScale(), 1);
 }
 
 }  // namespace
