@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -34,7 +35,8 @@ constexpr float kFrame = 1.0f / 60;
 
 class RunningRound {
 public:
-    explicit RunningRound(engine::RenderBackend backend) {
+    // No backend: no render system at all, so nothing is even walked for drawing.
+    explicit RunningRound(std::optional<engine::RenderBackend> backend) {
         engine::Log::SetConsole(false);
         std::string pattern = std::filesystem::temp_directory_path().string() + "/kv-round-bench-XXXXXX";
         if (!::mkdtemp(pattern.data())) return;
@@ -44,9 +46,11 @@ public:
         options.settleBackgroundWork = true;
         world = std::make_unique<engine::World>(options);
         world->AddSystem<engine::Input>();
-        engine::RenderOptions render;
-        render.backend = backend;
-        world->AddSystem<engine::RenderSystem>(render);
+        if (backend) {
+            engine::RenderOptions render;
+            render.backend = *backend;
+            world->AddSystem<engine::RenderSystem>(render);
+        }
         world->AddSystem<engine::AudioSystem>(*world, std::make_unique<engine::SilentBackend>());
         world->AddSystem<Tromlet::LocalSave>(_dir);
         Tromlet::RegisterGame(*world, engine::Settings::LoadFile(std::filesystem::path(KV_ASSET_DIR) /
@@ -92,7 +96,7 @@ private:
     long _frames = 0;
 };
 
-void FrameOf(benchmark::State& state, engine::RenderBackend backend) {
+void FrameOf(benchmark::State& state, std::optional<engine::RenderBackend> backend) {
     RunningRound round(backend);
     if (!round.Ready()) {
         state.SkipWithError("the round did not start");
@@ -106,7 +110,10 @@ void FrameOf(benchmark::State& state, engine::RenderBackend backend) {
     }
 }
 
+// The headless twin as the game runs it: the drawing pass goes through a painter that keeps nothing.
 void BM_RoundFrameHeadless(benchmark::State& state) { FrameOf(state, engine::RenderBackend::None); }
+// Logic and physics alone: the same frame with no render system.
+void BM_RoundFrameLogicOnly(benchmark::State& state) { FrameOf(state, std::nullopt); }
 void BM_RoundFrameDrawnOffscreen(benchmark::State& state) { FrameOf(state, engine::RenderBackend::Offscreen); }
 
 // Sixty seconds of play at 60 frames a second, as fast as the machine runs them.
@@ -131,5 +138,6 @@ void BM_RoundMinuteHeadless(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RoundFrameHeadless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundFrameLogicOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameDrawnOffscreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoundMinuteHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
