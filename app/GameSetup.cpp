@@ -1,5 +1,8 @@
 #include "app/GameSetup.h"
 
+#include <iostream>
+
+#include "app/Autoplay.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -27,6 +30,11 @@ void AddGame(RunContext& context) {
     services.GetApplication().AllowLocalFolder(dataDir.string());
 
     Tromlet::RegisterGame(world, context.settings);
+    if (context.options.autoplay) {
+        // The bot looks at the scene each frame; its touches reach the input on the next one.
+        ScreenPointOf pointOf = context.hooks.screenPointOf;
+        world.AddSystem<Autoplay>(context.scripted, std::move(pointOf), std::cout, context.options.rounds);
+    }
 }
 
 }  // namespace kickvane

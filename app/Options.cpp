@@ -48,6 +48,7 @@ const std::map<std::string, void (*)(Options&)>& Switches() {
         {"--headless", [](Options& o) { o.headless = true; }},
         {"--tv", [](Options& o) { o.tv = true; }},
         {"--dev-panel", [](Options& o) { o.devPanel = true; }},
+        {"--autoplay", [](Options& o) { o.autoplay = true; }},
         {"--help", [](Options& o) { o.help = true; }},
         {"-h", [](Options& o) { o.help = true; }},
         {"--version", [](Options& o) { o.version = true; }},
@@ -70,6 +71,15 @@ const std::map<std::string, Setter>& ValueFlags() {
         {"--data-dir", [](Options& o, const std::string& f, const std::string& v) { o.dataDir = NonEmpty(f, v); }},
         {"--settings", [](Options& o, const std::string& f, const std::string& v) { o.settings = NonEmpty(f, v); }},
         {"--log-file", [](Options& o, const std::string& f, const std::string& v) { o.logFile = NonEmpty(f, v); }},
+        {"--rounds", [](Options& o, const std::string& f, const std::string& v) { o.rounds = ParseCount(f, v, INT64_C(1) << 40); }},
+        {"--seed",
+         [](Options& o, const std::string& f, const std::string& v) {
+             uint64_t value = 0;
+             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+             if (ec != std::errc() || end != v.data() + v.size())
+                 throw UsageError(f + " needs a whole number of 0 or more, not '" + v + "'");
+             o.seed = value;
+         }},
         {"--width", [](Options& o, const std::string& f, const std::string& v) { o.width = static_cast<int>(ParseCount(f, v, 16384)); }},
         {"--height", [](Options& o, const std::string& f, const std::string& v) { o.height = static_cast<int>(ParseCount(f, v, 16384)); }},
     };
@@ -112,6 +122,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         v->second(o, flag, value);
         frameTimeGiven |= flag == "--frame-time";
     }
+    if (o.rounds && !o.autoplay) throw UsageError("--rounds applies to --autoplay runs");
     if (frameTimeGiven && !o.headless)
         throw UsageError("--frame-time applies to --headless runs; a window measures its frame time");
     return o;
@@ -138,6 +149,9 @@ std::string HelpText() {
            "  --log-file FILE       append the log to FILE as well\n"
            "  --tv                  play as on a TV: remote keys, Return confirms\n"
            "  --dev-panel           keep the developer test panel after login (F12 shows the log)\n"
+           "  --autoplay            a bot plays rounds through the input, one line per round\n"
+           "  --rounds N            with --autoplay: stop after N rounds\n"
+           "  --seed N              seed of the game's randomness (headless default 1; a window: the clock)\n"
            "  --width W, --height H the logical screen in pixels (default 540 x 960)\n"
            "  --help, --version\n"
            "\n"

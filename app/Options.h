@@ -29,6 +29,11 @@ struct Options {
     bool tv = false;
     // Keeps the developer test panel after login.
     bool devPanel = false;
+    // Seed of the game's random source; a headless run without one uses 1, a window the clock.
+    std::optional<uint64_t> seed;
+    // A bot plays the rounds through the input; with rounds, it stops after that many.
+    bool autoplay = false;
+    std::optional<int64_t> rounds;
     std::optional<int> width;
     std::optional<int> height;
     bool help = false;

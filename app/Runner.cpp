@@ -97,6 +97,8 @@ int Runner::Run(std::ostream& err) {
 
     engine::WorldOptions worldOptions;
     worldOptions.settleBackgroundWork = _options.headless;
+    // A headless run repeats byte for byte; a window plays differently each time unless seeded.
+    worldOptions.randomSeed = _options.seed.value_or(_options.headless ? 1 : engine::RandomSource::ClockSeed());
     if (!_options.headless) {
         auto start = Clock::now();
         worldOptions.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
@@ -106,6 +108,7 @@ int Runner::Run(std::ostream& err) {
 
     // The script player polls before input, so a click's tap is seen in the frame it happens.
     auto scripted = std::make_unique<engine::ScriptedInputSource>();
+    engine::ScriptedInputSource& scriptedSource = *scripted;
     ScriptPlayer* player = nullptr;
     if (!_options.script.empty()) player = &world.AddSystem<ScriptPlayer>(_script, *scripted, screen, nullptr);
 
@@ -122,7 +125,7 @@ int Runner::Run(std::ostream& err) {
         live->SetQuitHandler([&world] { world.Quit(); });
     }
 
-    RunContext context{world, _options, _settings, input, live, _hooks};
+    RunContext context{world, _options, _settings, input, scriptedSource, live, _hooks};
     if (_hooks.addSystems) _hooks.addSystems(context);
     if (player) player->SetScreenPointOf(_hooks.screenPointOf);
     // Describers come from the hooks as given and from the systems just added.

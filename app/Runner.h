@@ -12,6 +12,7 @@
 namespace engine {
 class Input;
 class LiveInputSource;
+class ScriptedInputSource;
 class World;
 }  // namespace engine
 
@@ -26,6 +27,8 @@ struct RunContext {
     // The settings file the run started with (--settings, the user's, or the committed defaults).
     const engine::Settings& settings;
     engine::Input& input;
+    // The scripted input source every run has (script and autoplay gestures go through it).
+    engine::ScriptedInputSource& scripted;
     // The window's event reader; null in a headless run. Set its window-to-screen mapping here.
     engine::LiveInputSource* live;
     // The hooks themselves, so that the systems added can fill in screenPointOf and screenshot.

@@ -14,6 +14,7 @@ struct LogState {
     bool console = true;
     std::FILE* file = nullptr;
     std::atomic<bool> enabled{true};
+    std::atomic<bool> debug{false};
 };
 
 LogState& State() {
@@ -25,6 +26,7 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -35,6 +37,7 @@ const char* LogLevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     if (!s.enabled.load()) return;
+    if (level == LogLevel::Debug && !s.debug.load()) return;
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.console) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
@@ -48,6 +51,8 @@ void Log::Write(LogLevel level, std::string_view message) {
 
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::IsEnabled() { return State().enabled; }
+void Log::SetDebugEnabled(bool enabled) { State().debug = enabled; }
+bool Log::IsDebugEnabled() { return State().debug; }
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();

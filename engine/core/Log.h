@@ -7,7 +7,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines (what runs every frame) are dropped unless debug output is switched on.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
 
@@ -17,6 +18,7 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -26,6 +28,9 @@ public:
     // itself still reach the sinks marked as always-on.
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
+    // Off by default, so per-frame diagnostics do not grow a normal log.
+    static void SetDebugEnabled(bool enabled);
+    static bool IsDebugEnabled();
 
     static int AddSink(Sink sink);
     static void RemoveSink(int id);

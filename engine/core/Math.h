@@ -90,7 +90,44 @@ struct Quat {
         float l = std::sqrt(x * x + y * y + z * z + w * w);
         return l > 0 ? Quat{x / l, y / l, z / l, w / l} : Quat{};
     }
+
+    // The rotation that turns +z onto forward and keeps +y as near up as it can. A zero forward
+    // gives the identity; a forward along up picks the nearest sideways axis for up.
+    static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+    // Degrees between two rotations (0 to 180).
+    static float Angle(Quat a, Quat b);
+    // Spherical interpolation along the shorter arc; t is clamped to 0..1.
+    static Quat Slerp(Quat a, Quat b, float t);
+    // Turns from towards to by at most maxDegrees, landing exactly on to when closer than that.
+    static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 };
+
+// How close a widget's glide must come to its target to count as arrived (units of what it
+// moves: world units, scale, alpha). Widgets that step towards a target share this, so they all
+// settle alike.
+constexpr float kArrivalTolerance = 0.01f;
+
+// A step from current towards target of at most maxDelta, landing on the target rather than
+// overshooting it. A negative maxDelta moves away.
+inline float MoveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+inline Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
+    Vec3 toTarget = target - current;
+    float distance = toTarget.Length();
+    if (distance <= maxDelta || distance < 1e-9f) return target;
+    return current + toTarget * (maxDelta / distance);
+}
+inline bool Arrived(float current, float target) { return std::fabs(current - target) <= kArrivalTolerance; }
+inline bool Arrived(Vec3 current, Vec3 target) { return Distance(current, target) <= kArrivalTolerance; }
+
+// A critically damped spring towards target: moves quickly at first and settles without
+// overshooting. velocity carries the motion from call to call (start it at zero); smoothTime is
+// about the time to reach the target, deltaTime this call's step; the speed never exceeds
+// maxSpeed (pass infinity for no limit). A zero deltaTime changes nothing.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed, float deltaTime);
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

@@ -14,6 +14,7 @@ World* g_current = nullptr;
 
 World::World(WorldOptions options) : _options(std::move(options)) {
     _time._realClock = _options.realClock;
+    _random.Seed(_options.randomSeed);
     _previous = g_current;
     g_current = this;
     _kept = std::make_unique<Scene>(*this, "KeptAcrossLoads", -1);

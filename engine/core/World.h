@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/RandomSource.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/System.h"
@@ -46,6 +47,9 @@ struct WorldOptions {
     // Each frame first waits for the background work already started, so its results arrive on
     // the same frame in every run. Headless runs want this: their frames take no real time.
     bool settleBackgroundWork = false;
+    // Seed of the world's random source. Headless runs pass their --seed so they repeat; a
+    // window passes RandomSource::ClockSeed().
+    uint64_t randomSeed = 1;
 };
 
 // The running game: its scenes, time, systems, routines and jobs. One world runs at a time;
@@ -68,6 +72,8 @@ public:
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
     MainThreadQueue& Jobs() { return _jobs; }
+    // All game randomness comes from here, so a seeded run repeats exactly.
+    RandomSource& Random() { return _random; }
     WorkerPool& Workers() { return *_workers; }
 
     // --- covers ------------------------------------------------------------------------------
@@ -206,6 +212,7 @@ private:
     WorldOptions _options;
     Time _time;
     double _physicsAccumulator = 0;
+    RandomSource _random;
     MainThreadQueue _jobs;
     std::vector<std::unique_ptr<System>> _systems;
     std::map<std::type_index, System*> _systemsByType;

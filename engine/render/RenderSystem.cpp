@@ -108,7 +108,7 @@ void RenderSystem::Draw(World& world) {
     if (_drawOnRequest && !std::exchange(_drawRequested, false)) return;
     Painter& painter = _device->BeginFrame(_screen, _options.background);
     DrawWorld(world, painter);
-    DrawOverlays(painter);
+    DrawOverlays(painter, nullptr);
     _lastDrawCalls = painter.DrawCalls();
     _device->EndFrame(_options.background);
     ++_framesDrawn;
@@ -129,6 +129,7 @@ void RenderSystem::DrawWorld(World& world, Painter& painter) {
             if (!SeenBy(*camera, r->Owner()) || !InView(r->Bounds(), area)) continue;
             Guarded(painter, r->TypeName() + " on " + r->Owner().Path(), [&] { r->Paint(painter, view); });
         }
+        DrawOverlays(painter, camera);
         painter.PopClip();
     }
 }
@@ -141,15 +142,28 @@ int RenderSystem::AddOverlay(int order, std::function<void(Painter&)> paint) {
     return id;
 }
 
+int RenderSystem::AddCameraOverlay(Camera& camera, int order, std::function<void(Painter&)> paint) {
+    int id = AddOverlay(order, std::move(paint));
+    for (Overlay& o : _overlays)
+        if (o.id == id) {
+            o.withCamera = true;
+            o.camera = Ref<Camera>(camera);
+        }
+    return id;
+}
+
 void RenderSystem::RemoveOverlay(int id) {
     std::erase_if(_overlays, [id](const Overlay& o) { return o.id == id; });
 }
 
 size_t RenderSystem::OverlayCount() const { return _overlays.size(); }
 
-void RenderSystem::DrawOverlays(Painter& painter) {
+// The screen overlays (camera null), or those drawn with one camera.
+void RenderSystem::DrawOverlays(Painter& painter, const Camera* camera) {
     std::vector<Overlay> snapshot = _overlays;
     for (const Overlay& overlay : snapshot) {
+        if (overlay.withCamera != (camera != nullptr)) continue;
+        if (camera && overlay.camera.Get() != camera) continue;
         bool stillThere = std::any_of(_overlays.begin(), _overlays.end(),
                                       [&](const Overlay& o) { return o.id == overlay.id; });
         if (!stillThere || !*overlay.paint) continue;

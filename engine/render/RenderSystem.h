@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RectF.h"
@@ -80,6 +82,10 @@ public:
     // An overlay may add and remove overlays while it paints: a removed one is not called again,
     // an added one starts with the next frame.
     int AddOverlay(int order, std::function<void(Painter&)> paint);
+    // An overlay drawn with a camera instead: right after that camera's renderers, inside its
+    // viewport, so cameras of greater depth and the screen overlays land on top of it. Not drawn
+    // while the camera is inactive or gone. Removed with RemoveOverlay.
+    int AddCameraOverlay(Camera& camera, int order, std::function<void(Painter&)> paint);
     void RemoveOverlay(int id);
     size_t OverlayCount() const;
 
@@ -108,9 +114,11 @@ private:
         int id;
         int order;
         std::shared_ptr<std::function<void(Painter&)>> paint;
+        bool withCamera = false;
+        Ref<Camera> camera;
     };
     void DrawWorld(World& world, Painter& painter);
-    void DrawOverlays(Painter& painter);
+    void DrawOverlays(Painter& painter, const Camera* camera);
 
     RenderOptions _options;
     Screen _screen;

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRect.h"
@@ -33,14 +34,24 @@ void Canvas::SetSortOrder(int order) {
     }
 }
 
+void Canvas::SetWorldCamera(Camera* camera) {
+    _worldCamera = Ref<Camera>(camera);
+    _fitted.valid = false;
+    // Re-register, as the overlay belongs to a camera or to the screen.
+    Unregister();
+    if (IsActiveAndEnabled()) Register();
+}
+
 void Canvas::Register() {
     if (_overlayId || !IsRoot()) return;
     auto* render = GetWorld().GetSystem<RenderSystem>();
     if (!render) return;  // pure logic: nothing draws
     Ref<Canvas> self(this);
-    _overlayId = render->AddOverlay(_sortOrder, [self](Painter& painter) {
+    auto paint = [self](Painter& painter) {
         if (Canvas* canvas = self.Get()) canvas->Paint(painter);
-    });
+    };
+    Camera* camera = _worldCamera.Get();
+    _overlayId = camera ? render->AddCameraOverlay(*camera, _sortOrder, paint) : render->AddOverlay(_sortOrder, paint);
 }
 
 void Canvas::Unregister() {
@@ -57,7 +68,24 @@ bool Canvas::IsRoot() const {
 
 Vec2 Canvas::ScreenSize() const {
     if (_screenSize) return *_screenSize;
+    if (Camera* camera = _worldCamera.Get()) return camera->PixelRect().Size();
     return RenderSystem::ScreenOf(GetWorld()).Size();
+}
+
+Vec2 Canvas::PixelCentre() const {
+    if (!_screenSize)
+        if (Camera* camera = _worldCamera.Get()) return camera->PixelRect().Center();
+    Vec2 screen = ScreenSize();
+    return screen * 0.5f;
+}
+
+Vec2 Canvas::WorldToCanvas(Vec3 world) const {
+    const Camera* camera = _worldCamera.Get();
+    if (!camera) camera = Camera::Main(GetWorld());
+    if (!camera) return {};
+    Vec3 screen = camera->WorldToScreen(world);
+    float scale = ScaleFactor();
+    return (Vec2{screen.x, screen.y} - PixelCentre()) / (scale != 0 ? scale : 1);
 }
 
 float Canvas::ScaleFactor() const {
@@ -77,21 +105,22 @@ void Canvas::Fit() {
     float scale = ScaleFactor();
     Transform& t = Owner().GetTransform();
     // A canvas under another object is refitted every time: its ancestors may have moved.
+    Vec2 pixelCentre = PixelCentre();
     if (_fitted.valid && !Owner().Parent() && _fitted.screen == screen && _fitted.scale == scale &&
-        _fitted.version == t.Version())
+        _fitted.centre == pixelCentre && _fitted.version == t.Version())
         return;
     rect->_anchorMin = rect->_anchorMax = rect->_pivot = {0.5f, 0.5f};
     rect->_anchoredPosition = {};
     rect->_sizeDelta = screen / scale;
 
-    Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
+    Vec3 centre{pixelCentre.x, pixelCentre.y, 0};
     if ((t.Position() - centre).SqrLength() > 1e-8f) t.SetPosition(centre);
     if (!(t.Rotation() == Quat::Identity())) t.SetRotation(Quat::Identity());
     Vec3 parentScale = Owner().Parent() ? Owner().Parent()->GetTransform().LossyScale() : Vec3::One();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     Vec3 local{div(scale, parentScale.x), div(scale, parentScale.y), div(scale, parentScale.z)};
     if ((t.LocalScale() - local).SqrLength() > 1e-12f) t.SetLocalScale(local);
-    _fitted = {true, screen, scale, t.Version()};
+    _fitted = {true, screen, pixelCentre, scale, t.Version()};
 }
 
 void Canvas::Paint(Painter& painter) {

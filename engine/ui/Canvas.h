@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Camera;
 class Painter;
 class LayoutRect;
 
@@ -14,6 +15,15 @@ enum class CanvasScaleMode {
     ConstantPixelSize,
     // The reference resolution is scaled to the screen (see ScaleFactor).
     ScaleWithScreenSize,
+};
+
+enum class CanvasRenderMode {
+    // Drawn over everything the cameras drew, covering the whole screen.
+    ScreenOverlay,
+    // Drawn by its world camera right after that camera's renderers and covering its viewport,
+    // so world effects seen by later cameras land over it, and WorldToCanvas places interface
+    // elements over points of the pitch.
+    CameraSpace,
 };
 
 // The root of a tree of UI objects, drawn over the world as a screen overlay.
@@ -34,10 +44,21 @@ public:
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
 
+    CanvasRenderMode RenderMode() const { return _worldCamera ? CanvasRenderMode::CameraSpace : CanvasRenderMode::ScreenOverlay; }
+    // Puts the canvas in camera space with that camera; nullptr makes it a screen overlay again.
+    // A camera-space canvas whose camera is gone draws nothing.
+    void SetWorldCamera(Camera* camera);
+    Camera* WorldCamera() const { return _worldCamera.Get(); }
+    // Where a world point shows in this canvas, in canvas units from the canvas's centre (what a
+    // centre-anchored rectangle's anchored position takes), as the canvas's camera sees it (the
+    // main camera for a screen overlay). Zero when no camera is there.
+    Vec2 WorldToCanvas(Vec3 world) const;
+
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order);
 
-    // The screen this canvas fits: the world's render system's screen, unless set here (tests).
+    // The screen this canvas fits: the world's render system's screen, unless set here (tests);
+    // for a camera-space canvas, its camera's viewport.
     Vec2 ScreenSize() const;
     void SetScreenSize(std::optional<Vec2> size) { _screenSize = size; }
     float ScaleFactor() const;
@@ -65,10 +86,13 @@ private:
     int _sortOrder = 0;
     std::optional<Vec2> _screenSize;
     int _overlayId = 0;
+    Ref<Camera> _worldCamera;
+    Vec2 PixelCentre() const;
     // What the last fit was made for, so settling rectangles does not redo it every time.
     struct Fitted {
         bool valid = false;
         Vec2 screen;
+        Vec2 centre;
         float scale = 0;
         unsigned version = 0;
     } _fitted;

@@ -11,9 +11,10 @@
 
 namespace Tromlet {
 
-std::mt19937& Extension::Random() {
-    static thread_local std::mt19937 generator{std::random_device{}()};
-    return generator;
+size_t Extension::Pick(size_t count) {
+    engine::World* world = engine::World::Current();
+    if (!world || count < 2) return 0;
+    return static_cast<size_t>(world->Random().Range(0, static_cast<int>(count)));
 }
 
 std::string Extension::ToUpperFirst(const std::string& str) {

@@ -29,10 +29,7 @@ public:
     template <class Container>
     static void Shuffle(Container& items) {
         using std::size;
-        for (size_t i = size(items); i-- > 1;) {
-            std::uniform_int_distribution<size_t> pick(0, i);
-            std::swap(items[pick(Random())], items[i]);
-        }
+        for (size_t i = size(items); i-- > 1;) std::swap(items[Pick(i + 1)], items[i]);
     }
 
     // The elements' texts joined with "," and no spaces; an absent element gives an empty part.
@@ -96,7 +93,8 @@ public:
     static float GetCurrentAnimationTime(const engine::Animator& animator);
 
 private:
-    static std::mt19937& Random();
+    // A position below count, from the world's random source.
+    static size_t Pick(size_t count);
 
     template <class T>
     static std::string TextOf(const T& item) {

@@ -5,6 +5,11 @@
 #include "game/framework/AppServices.h"
 
 #include "game/framework/HelperDevice.h"
+#include "game/gameplay/CameraFitting.h"
+#include "game/gameplay/Timer.h"
+#include "game/screens/HomeUI.h"
+#include "game/screens/ShopUI.h"
+#include "game/screens/TutorialUI.h"
 #include "game/framework/Manager.h"
 #include "game/net/LoginManager.h"
 #include "game/popups/PopupBase.h"
@@ -36,6 +41,9 @@ engine::Task<void> GameScreen::OnLoginFinished() {
     engine::AudioPlayer* music = Manager::GetInstance()->Audio->GetAudioSource(Enum::Sound::MainBGM);
     music->SetLoop(true);
     music->Play();
+    if (homeUI) homeUI->HomeUIOn();
+    if (shopUI) shopUI->init();
+    if (cameraUI) cameraUI->ChangeCameraUISize();
     if (UnitTest && !KeepsTestPanel()) UnitTest->SetActive(false);
     if (engine::SceneObject* loading = Manager::GetInstance()->FrontLoading.Get()) loading->SetActive(false);
     engine::Task<void> start = ScreenBase::StartAsync();
@@ -54,8 +62,26 @@ void GameScreen::OnFrame() {
     if (!input || !input->KeyDown(engine::Key::Escape)) return;
     // An open popup, or one on its way in or out, takes the back key itself.
     if (!PopupBase::PopupStack.empty() || PopupBase::AlredyTriggerClose) return;
-    // The shop, options, tutorial pages and the round take the back key first once the scene has them.
+    if (homeUI && homeUI->GameStart) {
+        BackInRound();
+        return;
+    }
+    // The shop and options screens take the back key here once they are in the scene.
+    if (homeUI && homeUI->InTutorialUI && tutorialUI) {
+        tutorialUI->CloseButtonClicked();
+        return;
+    }
     BackOnHomeScreen();
+}
+
+// Pause and resume; nothing once time is up or while the first-round pages hold the round.
+void GameScreen::BackInRound() {
+    if (!timer) return;
+    if (timer->isPaused) {
+        timer->ResumeClicked();
+    } else if (!timer->TimeUp && !(tutorialUI && tutorialUI->InTutorialCheck)) {
+        timer->PauseClicked();
+    }
 }
 
 void GameScreen::BackOnHomeScreen() {

@@ -6,15 +6,28 @@
 
 namespace Tromlet {
 
+class CameraUI;
+class GoalEffect;
+class HomeUI;
+class ShopUI;
+class Timer;
+class TutorialUI;
+
 // The screen controller of the game scene: runs the login sequence behind the full-screen
-// loading indicator, then starts the music and marks the screen initialised. From the first frame
-// on it maps the back key: with no popup in the way it asks whether to leave the game.
+// loading indicator, then brings up the home screen. From the first frame on it maps the back
+// key: in a round it pauses and resumes; at home it asks whether to leave the game.
 class GameScreen : public ScreenBase {
 public:
     // The developer test panel, hidden once login has finished unless this setting is true. The
     // game screen is the one that hides it.
     static constexpr const char* TEST_PANEL_SETTING = "developer.testPanel";
     engine::Ref<engine::SceneObject> UnitTest;
+    engine::Ref<GoalEffect> GoalEf;
+    engine::Ref<HomeUI> homeUI;
+    engine::Ref<ShopUI> shopUI;
+    engine::Ref<Timer> timer;
+    engine::Ref<TutorialUI> tutorialUI;
+    engine::Ref<CameraUI> cameraUI;
     // Taken on the first frame; read by menu navigation.
     bool IsAndroidTv = false;
 
@@ -29,6 +42,7 @@ private:
     void ShowFrontLoading();
     bool KeepsTestPanel() const;
     void BackOnHomeScreen();
+    void BackInRound();
 };
 
 }  // namespace Tromlet

@@ -2,6 +2,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/framework/GameScreen.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/RoundScene.h"
 #include "game/scenes/TestPanel.h"
 
 namespace Tromlet {
@@ -14,6 +15,7 @@ void BuildGameScene(engine::Scene& scene) {
 
     auto& screen = scene.Create("GameScreen").Add<GameScreen>();
     screen.UnitTest = &BuildTestPanel(developer);
+    BuildRound(scene, &screen);
 }
 
 }  // namespace Tromlet

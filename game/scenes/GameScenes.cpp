@@ -12,6 +12,7 @@
 #include "game/framework/Enum.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/GameTemplates.h"
+#include "game/scenes/RoundScene.h"
 
 namespace Tromlet {
 namespace {
@@ -45,6 +46,7 @@ void RegisterGame(engine::World& world, const engine::Settings& settings) {
     AddAssetLoader(world);
     RegisterPopupTemplates(world);
     RegisterGameTemplates(world);
+    RegisterRoundTemplates(world);
     world.RegisterScene(static_cast<int>(Enum::Scene::Splash), "Splash", BuildSplashScene);
     world.RegisterScene(static_cast<int>(Enum::Scene::Game), "Game", BuildGameScene);
 }

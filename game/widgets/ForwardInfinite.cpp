@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/widgets/MoveTowards.h"
+#include "engine/core/Math.h"
 
 namespace Tromlet {
 
@@ -31,7 +31,7 @@ void ForwardInfinite::OnPhysicsStep() {
     engine::Transform& t = GetTransform();
     engine::Vec3 position = t.Position();
     _nextPosition = position + _baseVector * _multi;
-    t.SetPosition(MoveTowards(position, _nextPosition, Speed * GetWorld().GetTime().DeltaTime()));
+    t.SetPosition(engine::MoveTowards(position, _nextPosition, Speed * GetWorld().GetTime().DeltaTime()));
 }
 
 }  // namespace Tromlet

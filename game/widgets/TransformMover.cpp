@@ -1,13 +1,9 @@
 #include "game/widgets/TransformMover.h"
 
 #include "engine/core/World.h"
-#include "game/widgets/MoveTowards.h"
+#include "engine/core/Math.h"
 
 namespace Tromlet {
-
-namespace {
-constexpr float kArrived = 0.01f;
-}
 
 engine::Transform& TransformMover::Moved() const { return Object ? Object->GetTransform() : GetTransform(); }
 
@@ -40,12 +36,12 @@ void TransformMover::OnFrame() {
     engine::Transform& t = Moved();
     engine::Vec3 destination = marker->GetTransform().Position();
     engine::Vec3 position = t.Position();
-    if (engine::Distance(position, destination) <= kArrived) {
+    if (engine::Arrived(position, destination)) {
         t.SetPosition(destination);
         _isMove = false;
         return;
     }
-    t.SetPosition(MoveTowards(position, destination, GetWorld().GetTime().DeltaTime() * Speed));
+    t.SetPosition(engine::MoveTowards(position, destination, GetWorld().GetTime().DeltaTime() * Speed));
 }
 
 }  // namespace Tromlet

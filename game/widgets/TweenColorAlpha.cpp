@@ -1,14 +1,9 @@
 #include "game/widgets/TweenColorAlpha.h"
 
-#include <cmath>
-
+#include "engine/core/Math.h"
 #include "engine/core/World.h"
 
 namespace Tromlet {
-
-namespace {
-constexpr float kArrived = 0.01f;
-}
 
 void TweenColorAlpha::Play() {
     if (!Graphic) return;
@@ -23,7 +18,7 @@ void TweenColorAlpha::OnFrame() {
         return;
     }
     float alpha = Graphic->color.a;
-    if (std::fabs(alpha - To) <= kArrived) {
+    if (engine::Arrived(alpha, To)) {
         Graphic->color.a = To;
         _isPlay = false;
         return;

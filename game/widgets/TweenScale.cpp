@@ -1,13 +1,9 @@
 #include "game/widgets/TweenScale.h"
 
 #include "engine/core/World.h"
-#include "game/widgets/MoveTowards.h"
+#include "engine/core/Math.h"
 
 namespace Tromlet {
-
-namespace {
-constexpr float kArrived = 0.01f;
-}
 
 engine::Transform& TweenScale::Scaled() const { return Object ? Object->GetTransform() : GetTransform(); }
 
@@ -20,12 +16,12 @@ void TweenScale::OnFrame() {
     if (!_isPlay) return;
     engine::Transform& t = Scaled();
     engine::Vec3 scale = t.LocalScale();
-    if (engine::Distance(scale, To) <= kArrived) {
+    if (engine::Arrived(scale, To)) {
         t.SetLocalScale(To);
         _isPlay = false;
         return;
     }
-    t.SetLocalScale(MoveTowards(scale, To, Speed * GetWorld().GetTime().DeltaTime()));
+    t.SetLocalScale(engine::MoveTowards(scale, To, Speed * GetWorld().GetTime().DeltaTime()));
 }
 
 }  // namespace Tromlet

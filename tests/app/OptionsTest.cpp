@@ -55,6 +55,8 @@ TEST(Options, GoodCommandLinesSetTheirFields) {
              EXPECT_EQ(o.ScreenWidth(), 720);
              EXPECT_EQ(o.ScreenHeight(), 1280);
          }},
+        {{"--headless", "--seed", "42"}, [](const Options& o) { EXPECT_EQ(o.seed, 42u); }},
+        {{"--seed=0"}, [](const Options& o) { EXPECT_EQ(o.seed, 0u); }},
         {{"--help", "--no-such-flag"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {{"-h"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {{"--version"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
@@ -91,6 +93,8 @@ TEST(Options, BadCommandLinesNameTheFlagAtFault) {
         {{"--script="}, "--script needs a value"},
         {{"--width", "-5"}, "--width needs a number from 1"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--seed", "-1"}, "--seed needs a whole number of 0 or more, not '-1'"},
+        {{"--seed", "1.5"}, "--seed needs a whole number"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -1,0 +1,196 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/World.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "game/framework/ScreenBase.h"
+#include "game/gameplay/ExtraTimeandSalary.h"
+#include "game/gameplay/GoalEffect.h"
+#include "game/gameplay/GoalKinds.h"
+#include "game/gameplay/TapArea.h"
+#include "game/gameplay/Timer.h"
+#include "game/popups/PopupBase.h"
+#include "game/screens/HomeUI.h"
+#include "game/screens/TutorialUI.h"
+
+namespace kickvane {
+
+namespace {
+
+// A player's pace: a look at the pitch, then a touch.
+constexpr double kThinkSeconds = 0.35;
+// Behind the ball by this much (world units): well inside the kick's reach of 0.8 + the ball.
+constexpr float kTapBehind = 0.55f;
+// Lined up with the goal when the ball is this close to the mouth's centre line.
+constexpr float kLinedUp = 0.45f;
+
+bool Shown(const engine::SceneObject* object) { return object && object->ActiveInHierarchy(); }
+
+template <class T>
+T* Find(engine::World& world) {
+    return world.FindFirst<T>(true);
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::ScriptedInputSource& source, ScreenPointOf screenPointOf, std::ostream& out,
+                   std::optional<int64_t> rounds)
+    : _source(&source), _screenPointOf(std::move(screenPointOf)), _out(&out), _limit(rounds) {}
+
+bool Autoplay::Click(engine::SceneObject* object, double now) {
+    if (!Shown(object) || !_screenPointOf) return false;
+    std::optional<engine::Vec2> point = _screenPointOf(*object);
+    if (!point) return false;
+    _source->Tap(now, *point);
+    _nextAction = now + kThinkSeconds;
+    return true;
+}
+
+// The topmost popup: confirm it (consent given, information read).
+bool Autoplay::AnswerPopup(double now) {
+    if (Tromlet::PopupBase::PopupStack.empty() || Tromlet::PopupBase::AlredyTriggerClose) return false;
+    Tromlet::PopupBase* popup = Tromlet::PopupBase::PopupStack.back().Get();
+    if (!popup) return false;
+    engine::Button* chosen = nullptr;
+    for (engine::Button* button : popup->Owner().GetAllInChildren<engine::Button>()) {
+        const std::string& name = button->Owner().Name();
+        bool confirms = name.find("Yes") != std::string::npos || name.find("Ok") != std::string::npos ||
+                        name.find("Accept") != std::string::npos || name.find("Agree") != std::string::npos ||
+                        name.find("Confirm") != std::string::npos || name.find("Local") != std::string::npos;
+        if (!chosen || confirms) chosen = button;
+        if (confirms) break;
+    }
+    // A popup's opening animation has its buttons off the screen for a moment; try again soon.
+    if (!chosen || !Click(&chosen->Owner(), now)) _nextAction = now + 0.1;
+    return true;
+}
+
+void Autoplay::CountGoals(engine::World& world) {
+    auto* effect = Find<Tromlet::GoalEffect>(world);
+    if (!effect) return;
+    // A goal is scored at most once a frame (the gate moves away a second later).
+    if (effect->TotalGoal > _goalsSeen) _kinds[static_cast<size_t>(effect->LastKind)] += 1;
+    _goalsSeen = effect->TotalGoal;
+}
+
+void Autoplay::RoundStarted(engine::World& world) {
+    _inRound = true;
+    _reported = false;
+    _roundStart = world.GetTime().GameTime();
+    _kinds = {};
+    _goalsSeen = 0;
+    _misses = 0;
+}
+
+void Autoplay::RoundSettled(engine::World& world) {
+    _reported = true;
+    ++_rounds;
+    auto* effect = Find<Tromlet::GoalEffect>(world);
+    std::ostringstream line;
+    double seconds = world.GetTime().GameTime() - _roundStart;
+    line << "round " << _rounds << ": goals " << (effect ? effect->TotalGoal : 0) << " (";
+    for (size_t k = 0; k < _kinds.size(); ++k)
+        line << (k ? ", " : "") << Tromlet::GoalKindName(static_cast<Tromlet::GoalKind>(k)) << " " << _kinds[k];
+    line << "), dollars " << (effect ? effect->Dollar : 0) << ", seconds " << std::fixed;
+    line.precision(2);
+    line << seconds;
+    *_out << line.str() << std::endl;
+    if (_limit && _rounds >= *_limit) world.Quit();
+}
+
+void Autoplay::PlayBall(engine::World& world, double now) {
+    auto* tap = Find<Tromlet::TapArea>(world);
+    auto* effect = Find<Tromlet::GoalEffect>(world);
+    engine::Camera* camera = engine::Camera::Main(world);
+    if (!tap || !tap->Enabled() || !tap->Ball || !effect || !effect->GoalGate || !camera) return;
+    engine::SceneObject& ball = *tap->Ball;
+    auto* body = ball.Get<engine::RigidBody>();
+    // Let a rolling ball settle before the next touch.
+    if (body && body->Velocity().Length() > 0.4f) return;
+    engine::Vec3 b = ball.GetTransform().Position();
+    engine::Vec3 g = effect->GoalGate->GetTransform().Position();
+    if ((b - _kickedFrom).Length() < 0.05f) ++_misses;
+
+    engine::Vec3 aim;
+    bool shoot = std::fabs(b.x - g.x) < kLinedUp && g.z - b.z > 0.8f;
+    if (shoot) {
+        // Aimed like a player's thumb: somewhere across the mouth, now and then onto the bar.
+        float across = world.Random().Range(-1.45f, 1.45f);
+        aim = engine::Vec3{g.x + across - b.x, 0, g.z + 0.4f - b.z}.Normalized();
+    } else {
+        // Roll towards the line of the goal's centre, a little up the pitch.
+        engine::Vec3 target{g.x, b.y, std::min(b.z + 1.2f, g.z - 1.5f)};
+        if (target.z <= b.z) target.z = b.z - 0.6f;  // past the goal's line: come back first
+        aim = (target - b).Normalized();
+    }
+    if (aim.SqrLength() == 0) aim = {0, 0, 1};
+    engine::Vec3 touch = b - aim * kTapBehind;
+    engine::Vec3 screen = camera->WorldToScreen(touch);
+    engine::Vec2 point{screen.x, screen.y};
+    if (shoot) {
+        _source->DoubleTap(now, point);
+    } else {
+        _source->Tap(now, point);
+    }
+    _kickedFrom = b;
+    // A shot's flight and a dribble's roll both settle within this.
+    _nextAction = now + (shoot ? 0.6 : kThinkSeconds);
+}
+
+void Autoplay::PollInput(engine::World& world) {
+    double now = world.GetTime().UnscaledTime();
+    if (_inRound) CountGoals(world);
+    if (now < _nextAction) return;
+    auto* screen = Tromlet::ScreenBase::GetInstance();
+    auto* home = Find<Tromlet::HomeUI>(world);
+    if (!screen || !screen->IsInitialize || !home) {
+        AnswerPopup(now);
+        return;
+    }
+    if (AnswerPopup(now)) return;
+    auto* result = Find<Tromlet::ExtraTimeandSalary>(world);
+    auto* tutorial = Find<Tromlet::TutorialUI>(world);
+    auto* rate = Find<::RateUsPopup>(world);
+
+    if (!home->GameStart) {
+        _inRound = false;
+        if (_limit && _rounds >= *_limit) return;
+        Click(home->Play ? &home->Play->Owner() : nullptr, now);
+        return;
+    }
+    bool running = !(result && result->Settled());
+    if (running && !_inRound) RoundStarted(world);
+    if (!running) _inRound = false;
+    if (tutorial && tutorial->InTutorialCheck) {
+        engine::SceneObject* close = tutorial->CloseButton ? &tutorial->CloseButton->Owner() : nullptr;
+        engine::SceneObject* next = tutorial->NextButton ? &tutorial->NextButton->Owner() : nullptr;
+        if (!Click(Shown(close) ? close : next, now)) _nextAction = now + 0.1;
+        return;
+    }
+    if (result && result->Settled()) {
+        if (!_reported) {
+            _inRound = false;
+            RoundSettled(world);
+            _nextAction = now + kThinkSeconds;
+            return;
+        }
+        if (rate && rate->No && Shown(&rate->No->Owner())) {
+            Click(&rate->No->Owner(), now);
+            return;
+        }
+        if (_limit && _rounds >= *_limit) return;
+        if (result->Retry) Click(&result->Retry->Owner(), now);
+        return;
+    }
+    // The extra-time offer is declined by letting it run out.
+    if (result && result->OfferOpen()) return;
+    PlayBall(world, now);
+}
+
+}  // namespace kickvane

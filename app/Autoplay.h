@@ -1,0 +1,62 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/ScriptPlayer.h"
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+
+namespace engine {
+class ScriptedInputSource;
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace kickvane {
+
+// A player for soak runs, tests and balancing. It plays through the real input path: it taps the
+// screen where a player would (behind the ball, away from where it should roll) and double-taps
+// to shoot once the ball is lined up with the goal. It answers what stands between it and a
+// round as a player would (popups confirmed, the first-round pages paged through, the offers and
+// the rate-us prompt declined), starts the next round from the result screen, and prints one
+// line per round. With a round limit it quits after that many rounds.
+class Autoplay : public engine::System {
+public:
+    Autoplay(engine::ScriptedInputSource& source, ScreenPointOf screenPointOf, std::ostream& out,
+             std::optional<int64_t> rounds);
+
+    void PollInput(engine::World& world) override;
+
+    int64_t RoundsPlayed() const { return _rounds; }
+
+private:
+    // Goals of each kind this round, in the order of the kinds.
+    using Counters = std::array<int, 5>;
+    bool Click(engine::SceneObject* object, double now);
+    bool AnswerPopup(double now);
+    void PlayBall(engine::World& world, double now);
+    void RoundStarted(engine::World& world);
+    void RoundSettled(engine::World& world);
+    // Notes the kind of every goal scored since the last look.
+    void CountGoals(engine::World& world);
+
+    engine::ScriptedInputSource* _source;
+    ScreenPointOf _screenPointOf;
+    std::ostream* _out;
+    std::optional<int64_t> _limit;
+    int64_t _rounds = 0;
+    double _nextAction = 0;
+    bool _inRound = false;
+    bool _reported = false;
+    double _roundStart = 0;
+    Counters _kinds{};
+    int _goalsSeen = 0;
+    // The ball's place at the last kick, to tell a tap that was not seen from one that was.
+    engine::Vec3 _kickedFrom;
+    int _misses = 0;
+};
+
+}  // namespace kickvane

@@ -1,0 +1,709 @@
+#include "game/scenes/RoundScene.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletalPlayer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Trail.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/WorldPin.h"
+#include "game/framework/GameScreen.h"
+#include "game/gameplay/Ball.h"
+#include "game/gameplay/CameraFitting.h"
+#include "game/gameplay/CameraMotor.h"
+#include "game/gameplay/CrossBar.h"
+#include "game/gameplay/ExtraTimeandSalary.h"
+#include "game/gameplay/FieldActors.h"
+#include "game/gameplay/GoalEffect.h"
+#include "game/gameplay/TapArea.h"
+#include "game/gameplay/Timer.h"
+#include "game/scenes/SceneKit.h"
+#include "game/screens/HomeUI.h"
+#include "game/screens/ShopUI.h"
+#include "game/screens/TutorialUI.h"
+#include "game/widgets/TransitionAnimation.h"
+
+namespace Tromlet {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+using namespace Pitch;
+
+namespace {
+
+// The splash's palette: pitch green, navy and gold.
+constexpr Color kGrass = Color::FromBytes(46, 160, 67);
+constexpr Color kGrassDark = Color::FromBytes(38, 140, 58);
+constexpr Color kNavy = Color::FromBytes(18, 32, 74);
+constexpr Color kNavyGlass = Color::FromBytes(18, 32, 74, 215);
+constexpr Color kGold = Color::FromBytes(255, 196, 46);
+constexpr Color kWhite = Color::White();
+constexpr Color kDim = Color::FromBytes(6, 12, 30, 150);
+
+// Reference canvas of the screens.
+constexpr Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
+
+constexpr float kBallY = kGroundY + kBallRadius;
+
+std::shared_ptr<engine::AnimationClip> Clip(const std::string& name, float length) {
+    return std::make_shared<engine::AnimationClip>(name, length);
+}
+
+// A pitch design drawn in code, for when the design pictures are not there: mown stripes and
+// the touchlines.
+engine::Sprite StripedPitch(Color a, Color b) {
+    const int w = 100, h = 100;
+    auto picture = std::make_shared<engine::Picture>(w, h);
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < w; ++column) {
+            Color c = (row / 25) % 2 == 0 ? a : b;
+            if (column < 2 || column >= w - 2) c = kWhite;
+            picture->SetPixelAt(column, row, engine::Rgba8::From(c));
+        }
+    return engine::Sprite(picture, 10);
+}
+
+engine::Sprite FieldDesign(engine::World& world, int index) {
+    engine::Sprite sprite = Kit::OptionalSprite(world, "Field_" + std::to_string(index));
+    if (sprite.Valid()) return sprite;
+    return index == 0 ? StripedPitch(kGrass, kGrassDark) : StripedPitch(Color::FromBytes(28, 110, 70), Color::FromBytes(22, 94, 60));
+}
+
+// A flat sprite renderer of the design, scaled to one segment.
+engine::SpriteRenderer& PitchPicture(SceneObject& parent, const engine::Sprite& design, const std::string& name) {
+    SceneObject& object = Kit::Child(parent, name, {0, 0.001f, 0});
+    Vec2 natural = design.WorldSize();
+    object.GetTransform().SetLocalScale({kWidth / natural.x, 1, kSegmentLength / natural.y});
+    auto& renderer = object.Add<engine::SpriteRenderer>();
+    renderer.sprite = design;
+    renderer.sortingOrder = -10;
+    return renderer;
+}
+
+engine::BoxCollider& Box(SceneObject& object, Vec3 centre, Vec3 size, bool trigger = false) {
+    auto& box = object.Add<engine::BoxCollider>();
+    box.center = centre;
+    box.size = size;
+    box.isTrigger = trigger;
+    return box;
+}
+
+SceneObject& Line(engine::World& world, SceneObject& parent, const std::string& name, Vec3 local, Vec2 size) {
+    SceneObject& line = Kit::FlatPicture(world, parent, name, "", size, Color{1, 1, 1, 0.85f}, local);
+    if (auto* quad = line.Get<engine::MeshRenderer>()) quad->sortingOrder = -5;
+    return line;
+}
+
+// --- world ---------------------------------------------------------------------------------
+
+void BuildCameraRig(engine::World& world, SceneObject& rig) {
+    rig.GetTransform().SetPosition({kCentreX, kRigHeight, 0});
+    auto& motor = rig.Add<CameraMotor>();
+    motor.CamPos = rig.GetTransform().Position();
+    // The segments' sensors feel this box: it reaches from the bottom of the view far up the
+    // pitch, so only a segment wholly behind the camera counts as free to move ahead.
+    auto& body = rig.Add<engine::RigidBody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    Box(rig, {0, 0, 25}, {2, 2, 68});
+
+    SceneObject& main = Kit::Child(rig, "MainCamera");
+    auto& camera = main.Add<engine::Camera>();
+    camera.isMain = true;
+    camera.backgroundColor = kGrassDark;
+    camera.cullingMask = ~(1u << kEffectsLayer);
+    main.Add<CameraHandler>().sceneWidth = kWidth;
+
+    SceneObject& ui = Kit::Child(rig, "InterfaceCamera");
+    auto& interface = ui.Add<engine::Camera>();
+    interface.depth = 1;
+    interface.clearBackground = false;
+    interface.cullingMask = 1u << kEffectsLayer;
+    // Fitted like the main camera every frame, so the effects stay on the pitch at any screen
+    // size; the game screen also matches the sizes once after login.
+    ui.Add<CameraHandler>().sceneWidth = kWidth;
+    auto& fit = ui.Add<CameraUI>();
+    fit.MainCamera = &camera;
+    fit.cameraUI = &interface;
+
+    // The start marks ride with the rig, which never moves back: a new round starts in view.
+    Kit::Child(rig, "BallDefaultPos", {0, kBallY - kRigHeight, -4.5f});
+    Kit::Child(rig, "GoalGateDefaultPos", {0, kGroundY - kRigHeight, 3.5f});
+    Kit::Child(rig, "BallPos", {0, kBallY - kRigHeight, -4.5f});
+    SceneObject& second = Kit::Child(rig, "SecondLine", {0, kGroundY + 0.002f - kRigHeight, -8.0f});
+    Line(world, second, "Halfway", {}, {kWidth - 0.4f, 0.08f});
+    Line(world, second, "Spot", {0, 0, 0}, {0.25f, 0.25f});
+    Line(world, Kit::Child(rig, "FirstLine5", {0, kGroundY + 0.002f - kRigHeight, -7.8f}), "Mark", {}, {2.0f, 0.06f});
+}
+
+void BuildPitch(engine::World& world, SceneObject& pitch) {
+    engine::Sprite design = FieldDesign(world, 0);
+    for (int k = 0; k < 5; ++k) {
+        SceneObject& segment = Kit::Child(pitch, "Field_" + std::to_string(k),
+                                          {kCentreX, kGroundY, -5.0f + k * kSegmentLength});
+        PitchPicture(segment, design, "Design");
+        SceneObject& ground = Kit::Child(segment, "Ground");
+        Box(ground, {0, -0.5f, 0}, {kWidth + 1, 1, kSegmentLength}).material = {0.3f, 0.1f};
+        ground.Add<FieldManager>().Field = &segment;
+        // Touchline walls keep the ball on the pitch; they are felt, not seen.
+        SceneObject& walls = Kit::Child(segment, "Walls");
+        Box(walls, {-kTouchline - 0.2f, 1.5f, 0}, {0.4f, 3, kSegmentLength}).material = {0.1f, 0.6f};
+        Box(walls, {kTouchline + 0.2f, 1.5f, 0}, {0.4f, 3, kSegmentLength}).material = {0.1f, 0.6f};
+        SceneObject& sensor = Kit::Child(segment, "CameraSensor", {0, kRigHeight - kGroundY, 0});
+        Box(sensor, {}, {kWidth, 2, kSegmentLength}, true);
+        sensor.Add<FieldDetect>();
+        Line(world, segment, "FirstLine", {0, 0.002f, 0}, {kWidth - 0.4f, 0.06f});
+    }
+    // Behind the goal: moved up the pitch with the gate.
+    SceneObject& wall = Kit::Child(pitch, "Wall", {kCentreX, kGroundY, 3.5f + 2.4f});
+    Box(wall, {0, 1.5f, 0}, {kWidth, 3, 0.4f}).material = {0.1f, 0.5f};
+}
+
+void BuildBall(engine::World& world, SceneObject& root) {
+    SceneObject& ball = Kit::Child(root, "Ball");
+    ball.GetTransform().SetPosition({kCentreX, kBallY, -4.5f});
+    ball.GetTransform().SetLocalScale({kBallRadius * 2, kBallRadius * 2, kBallRadius * 2});
+    auto& body = ball.Add<engine::RigidBody>();
+    body.mass = 0.45f;
+    // A dribble rolls about two metres; a shot crosses the goal's eight in about a quarter second.
+    body.linearDamping = 1.2f;
+    body.angularDamping = 0.8f;
+    body.continuousRadius = kBallRadius;
+    auto& sphere = ball.Add<engine::SphereCollider>();
+    sphere.radius = 0.5f;  // scaled by the ball's 0.7
+    sphere.material = {0.3f, 0.55f};
+    auto& mesh = ball.Add<engine::MeshRenderer>();
+    mesh.shape = engine::MeshShape::Sphere;
+    mesh.material.picture = Kit::OptionalPicture(world, "Ball_0");
+    mesh.sortingOrder = 5;
+    if (auto shadow = Kit::OptionalSprite(world, "BallShadow"); shadow.Valid()) {
+        SceneObject& s = Kit::Child(ball, "Shadow", {0.12f, -0.49f, -0.12f});
+        s.Add<engine::SpriteRenderer>().sprite = shadow;
+    }
+
+    SceneObject& trail = Kit::Child(root, "BallTrail");
+    trail.GetTransform().SetPosition(ball.GetTransform().Position());
+    const Color colours[5] = {kWhite, kGold, Color::FromBytes(80, 170, 255), Color::FromBytes(255, 80, 90),
+                              Color::FromBytes(170, 90, 255)};
+    for (int k = 0; k < 5; ++k) {
+        SceneObject& t = Kit::Child(trail, "Trail_" + std::to_string(k));
+        auto& ribbon = t.Add<engine::Trail>();
+        ribbon.time = 0.35f;
+        ribbon.width = kBallRadius * 1.6f;
+        ribbon.endWidth = 0.05f;
+        ribbon.color = {colours[k].r, colours[k].g, colours[k].b, 0.75f};
+        ribbon.endColor = {colours[k].r, colours[k].g, colours[k].b, 0};
+        ribbon.picture = Kit::OptionalPicture(world, "Trail_" + std::to_string(k));
+        ribbon.sortingOrder = 4;
+        t.SetActive(k == 0);
+    }
+    auto& follower = ball.Add<Ball>();
+    follower.ball = &ball;
+    follower.trail = &trail;
+    follower.ballRigid = &body;
+}
+
+void AddEffect(SceneObject& object) { object.SetLayer(kEffectsLayer); }
+
+void BuildGoalGate(engine::World& world, SceneObject& gate) {
+    gate.GetTransform().SetPosition({kCentreX, kGroundY, 3.5f});
+    const float h = kMouthHalfWidth;
+    Kit::FlatPicture(world, gate, "Net", "GoalNet", {2 * h + 0.3f, 1.3f}, Color{1, 1, 1, 0.35f}, {0, 0.01f, 0.55f});
+    Kit::FlatPicture(world, gate, "Frame", "GoalFrame", {2 * h + 0.5f, 1.4f}, kWhite, {0, 0.02f, 0.5f});
+    if (auto* quad = gate.Find("Frame")->Get<engine::MeshRenderer>()) quad->material.color = {1, 1, 1, 0.2f};
+
+    // The goal-mouth bar: the two ends of the mouth, where a shot clips the frame on its way in.
+    SceneObject& bar = Kit::Child(gate, "CrossBar");
+    Box(bar, {-h, 0.75f, 0}, {0.25f, 1.5f, 0.25f}).material = {0.2f, 0.7f};
+    Box(bar, {h, 0.75f, 0}, {0.25f, 1.5f, 0.25f}).material = {0.2f, 0.7f};
+    bar.Add<CrossBar>();
+    SceneObject& sides = Kit::Child(gate, "FrameSides");
+    Box(sides, {-h, 0.75f, 0.55f}, {0.15f, 1.5f, 1.0f}).material = {0.2f, 0.3f};
+    Box(sides, {h, 0.75f, 0.55f}, {0.15f, 1.5f, 1.0f}).material = {0.2f, 0.3f};
+    Box(sides, {0, 0.75f, 1.1f}, {2 * h + 0.15f, 1.5f, 0.15f}).material = {0.2f, 0.1f};
+    sides.Add<CrossbarSound>();
+
+    SceneObject& mouth = Kit::Child(gate, "Mouth");
+    Box(mouth, {0, 0.75f, 0.6f}, {2 * h - 0.3f, 1.5f, 0.8f}, true);
+    auto& effect = mouth.Add<GoalEffect>();
+    effect.size = {4, 0, 0};
+    effect.GoalGate = &gate;
+    effect.crossBar = bar.Get<CrossBar>();
+    effect.Web = gate.Find("Net")->Get<engine::SpriteRenderer>();
+
+    SceneObject& webWall = Kit::FlatPicture(world, gate, "WebWall", "", {2 * h, 0.08f}, Color{1, 1, 1, 0.7f}, {0, 0.03f, 1.05f});
+    effect.WebWall = &webWall;
+    SceneObject& bounce = Kit::FlatPicture(world, gate, "BounceEffect", "BounceEffect", {2.2f, 1.4f}, Color{1, 1, 1, 0.4f},
+                                           {0, 0.05f, 0.8f});
+    AddEffect(bounce);
+    effect.BounceEffect = &bounce;
+
+    SceneObject& stars = Kit::Child(gate, "GoalStar", {0, 0.1f, 0.5f});
+    AddEffect(stars);
+    auto& particles = stars.Add<engine::ParticleSystem>();
+    particles.playOnStart = false;
+    particles.looping = false;
+    particles.duration = 0.6f;
+    particles.rate = 0;
+    particles.bursts = {{0, 28}};
+    particles.lifetime = 0.9f;
+    particles.lifetimeVariation = 0.3f;
+    particles.speed = 5;
+    particles.speedVariation = 0.5f;
+    particles.size = 0.55f;
+    particles.endSize = 0.1f;
+    particles.startColor = kGold;
+    particles.endColor = {1, 1, 1, 0};
+    particles.spinDegrees = 240;
+    particles.picture = Kit::OptionalPicture(world, "StarBurst");
+    effect.GoalStar = &particles;
+
+    // The keeper sways on the goal line; he is scenery, so every shot the Part counts still counts.
+    SceneObject& keeperRoot = Kit::Child(gate, "GoalKeeper", {0, 0, 0.25f});
+    SceneObject& keeper = Kit::Child(keeperRoot, "Body");
+    Kit::FlatPicture(world, keeper, "Picture", "Keeper", {1.1f, 0.55f}, kNavy, {0, 0.04f, 0});
+    auto& sway = keeperRoot.Add<::GoalKeeper>();
+    sway.GoalKepperObj = &keeper;
+    sway.speed = 30;
+
+    SceneObject& focus = Kit::Child(gate, "Focus", {0, 0.06f, 0.5f});
+    AddEffect(focus);
+    SceneObject& glow = Kit::FlatPicture(world, focus, "Image", "StarBurst", {3.4f, 3.4f}, Color{1, 0.85f, 0.3f, 0.35f});
+    AddEffect(glow);
+    glow.SetActive(false);
+    auto& spin = focus.Add<engine::SkeletalPlayer>();
+    auto spinning = Clip("Spinning", 1.0f);
+    spinning->AddActive("Image", {{0, true}, {1.0f, false}});
+    spinning->AddRotation("Image", {{0, {0, 0, 0}}, {1.0f, {0, 270, 0}}});
+    spinning->AddScale("Image", {{0, {0.3f, 1, 0.3f}}, {0.25f, {1, 1, 1}}, {1.0f, {0.8f, 1, 0.8f}}});
+    spin.AddAnimation(spinning);
+    effect.Focus = &spin;
+}
+
+void BuildTapMarker(engine::World& world, SceneObject& root) {
+    auto& tap = root.Add<TapArea>();
+    SceneObject& marker = Kit::FlatPicture(world, root, "Marker", "TapMarker", {1.2f, 1.2f}, Color{1, 1, 1, 0.5f});
+    if (auto* s = marker.Get<engine::SpriteRenderer>()) s->sortingOrder = 8;
+    auto& player = root.Add<engine::SkeletalPlayer>();
+    auto bouncing = Clip("Bouncing", 0.45f);
+    Vec3 scale = marker.GetTransform().LocalScale();
+    bouncing->AddScale("Marker", {{0, scale * 0.5f}, {0.12f, scale * 1.1f}, {0.45f, scale}});
+    bouncing->AddAlpha("Marker", {{0, 1}, {0.3f, 0.9f}, {0.45f, 0}});
+    player.AddAnimation(bouncing);
+    if (auto* s = marker.Get<engine::SpriteRenderer>()) s->color.a = 0;
+    if (auto* q = marker.Get<engine::MeshRenderer>()) q->material.color.a = 0;
+    tap.Tap = &player;
+}
+
+// --- screens -------------------------------------------------------------------------------
+
+SceneObject& ScreenCanvas(SceneObject& root, int order) {
+    root.Add<engine::Canvas>().SetSortOrder(order);
+    return root;
+}
+
+SceneObject& Stretched(SceneObject& parent, const std::string& name, Color color = Color::Clear()) {
+    SceneObject& object = parent.GetScene().Create(name, &parent);
+    object.Add<engine::LayoutRect>().Stretch();
+    if (color.a > 0) {
+        auto& image = object.Add<engine::UiImage>();
+        image.color = color;
+    }
+    return object;
+}
+
+void BuildRoundHud(engine::World& world, SceneObject& root) {
+    ScreenCanvas(root, 10);
+    SceneObject& hud = Stretched(root, "GameUI");
+    auto& timer = hud.Add<Timer>();
+    timer.White = kWhite;
+    timer.Red = Color::FromBytes(255, 64, 64);
+
+    engine::UiImage& panel = Kit::Image(world, hud, "TimerObj", "TimerPanel", kNavyGlass, kTop, {0, -120}, {330, 170});
+    timer.TimerObj = &panel.Owner();
+    // Right of the panel's clock face.
+    timer.timer = &Kit::Text(panel.Owner(), "Time", "10", 96, kWhite, kCentre, {36, -2}, {220, 140});
+    engine::UiImage& timeUp = Kit::Image(world, hud, "TimeUpObj", "Text_TimeUp", kNavyGlass, kTop, {0, -230}, {560, 170});
+    if (!timeUp.sprite.Valid()) Kit::Text(timeUp.Owner(), "Text", "TIME UP", 110, kGold, kCentre, {}, {600, 180});
+    timer.TimeUpObj = &timeUp.Owner();
+    timeUp.Owner().SetActive(false);
+
+    engine::UiImage& money = Kit::Image(world, hud, "SalaryPanel", "", kNavyGlass, kTopLeft, {200, -90}, {320, 96});
+    Kit::Image(world, money.Owner(), "Coin", "Icon_TromletCoin", kGold, {0, 0.5f}, {52, 0}, {76, 76});
+    timer.Salary = &Kit::Text(money.Owner(), "Salary", "0", 64, kGold, kCentre, {40, 0}, {220, 90});
+    engine::UiImage& goals = Kit::Image(world, hud, "GoalsPanel", "", kNavyGlass, kTopLeft, {200, -200}, {320, 90});
+    timer.GoalScored = &Kit::Text(goals.Owner(), "GoalScored", "GOALS 0", 52, kWhite, kCentre, {}, {300, 84});
+
+    timer.Pause = &Kit::Button(world, hud, "Pause", "Button_Pause", kNavyGlass, kTopRight, {-110, -110}, {150, 150}, {},
+                               "II", 64);
+    engine::Button& resume = Kit::Button(world, hud, "Resume", "", kDim, kCentre, {}, {1080, 1920});
+    resume.Owner().Get<engine::LayoutRect>()->Stretch();
+    Kit::Image(world, resume.Owner(), "Icon", "Button_Resume", kGold, kCentre, {0, 40}, {300, 300});
+    Kit::Text(resume.Owner(), "Paused", Kit::Phrase("Round/Paused", "PAUSED"), 84, kWhite, kCentre, {0, -220}, {700, 120});
+    timer.Resume = &resume;
+    resume.Owner().SetActive(false);
+}
+
+// The celebration over the pitch, on the camera-space canvas of the interface camera: the five
+// banners and the "+N" popup pinned over the goal.
+void BuildGoalCelebration(engine::World& world, SceneObject& root) {
+    root.Add<engine::Canvas>().SetSortOrder(5);
+    SceneObject& banners = Stretched(root, "GoalType");
+    const char* names[5] = {"Banner_Goal", "Banner_LongGoal", "Banner_Crossbar", "Banner_LongCrossbar", "Banner_Dribble"};
+    const char* words[5] = {"GOAL!", "LONG SHOT!", "CROSSBAR!", "LONG CROSSBAR!", "DRIBBLE GOAL!"};
+    for (int k = 0; k < 5; ++k) {
+        SceneObject& banner = banners.GetScene().Create(names[k], &banners);
+        Kit::Rect(banner, kCentre, {0, 60}, {900, 300});
+        engine::UiImage& image = Kit::Image(world, banner, "Image", names[k], Color::Clear(), kCentre, {}, {900, 300});
+        if (!image.sprite.Valid()) Kit::Text(image.Owner(), "Text", words[k], 120, kGold, kCentre, {}, {900, 280});
+        image.Owner().SetActive(false);
+        auto& player = banner.Add<engine::SkeletalPlayer>();
+        auto clip = Clip("animtion0", 1.3f);
+        clip->AddActive("Image", {{0, true}, {1.3f, false}});
+        clip->AddScale("Image", {{0, {0.2f, 0.2f, 1}}, {0.18f, {1.15f, 1.15f, 1}}, {0.3f, {1, 1, 1}}, {1.1f, {1, 1, 1}},
+                                 {1.3f, {0.7f, 0.7f, 1}}});
+        player.AddAnimation(clip);
+    }
+    SceneObject& pin = root.GetScene().Create("DollarPin", &root);
+    Kit::Rect(pin, kCentre, {}, {360, 160});
+    pin.Add<engine::WorldPin>().offset = {0, 0, 1.6f};
+    SceneObject& popup = pin.GetScene().Create("DollarPopup", &pin);
+    Kit::Rect(popup, kCentre, {}, {340, 150});
+    Kit::Image(world, popup, "Badge", "PlusBadge", kGold, kCentre, {}, {320, 140});
+    Kit::Text(popup, "DollarPopupText", "+0", 84, kNavy, kCentre, {}, {300, 130});
+    popup.SetActive(false);
+    auto& slide = pin.Add<TransitionAnimation>();
+    slide.Type = TransitionAnimation::Direction::Up;
+    slide.Distance = 120;
+    slide.Duration = 0.6f;
+    slide.Rect = popup.Get<engine::LayoutRect>();
+}
+
+std::shared_ptr<engine::AnimationClip> ShowClip(const std::string& name, bool shown) {
+    auto clip = Clip(name, shown ? 0.25f : 0.0f);
+    clip->AddActive("Panel", {{0, shown}});
+    if (shown) clip->AddScale("Panel", {{0, {0.7f, 0.7f, 1}}, {0.18f, {1.05f, 1.05f, 1}}, {0.25f, {1, 1, 1}}});
+    return clip;
+}
+
+void BuildResultScreen(engine::World& world, SceneObject& root) {
+    ScreenCanvas(root, 20);
+    SceneObject& result = Stretched(root, "Result");
+    auto& screen = result.Add<ExtraTimeandSalary>();
+    // The time-up panel: "Event" 1 brings it in, 0 takes it away.
+    auto& anim = result.Add<engine::Animator>();
+    anim.AddInteger("Event", 0);
+    anim.AddBool("Close", false);
+    anim.AddState("Normal", ShowClip("Normal", false));
+    anim.AddState("TimeUp", ShowClip("TimeUp", true));
+    anim.SetDefaultState("Normal");
+    anim.AddAnyStateTransition("TimeUp").WhenInt("Event", engine::IntTest::Equals, 1);
+    anim.AddAnyStateTransition("Normal").WhenInt("Event", engine::IntTest::Equals, 0);
+
+    SceneObject& panel = Stretched(result, "Panel", kDim);
+    panel.SetActive(false);
+    engine::UiImage& card = Kit::Image(world, panel, "Card", "ResultPanel", kNavyGlass, kCentre, {0, -60}, {880, 1180});
+    SceneObject& c = card.Owner();
+    engine::UiImage& goodJob = Kit::Image(world, c, "GoodJob", "Text_GoodJob", Color::Clear(), kCentre, {0, 430}, {700, 190});
+    if (!goodJob.sprite.Valid()) Kit::Text(goodJob.Owner(), "Text", "GOOD JOB", 110, kGold, kCentre, {}, {700, 180});
+    engine::UiImage& wellDone = Kit::Image(world, c, "WellDone", "Text_WellDone", Color::Clear(), kCentre, {0, 430}, {700, 190});
+    if (!wellDone.sprite.Valid()) Kit::Text(wellDone.Owner(), "Text", "WELL DONE", 110, kGold, kCentre, {}, {700, 180});
+    wellDone.Owner().SetActive(false);
+    screen.GoodJob = &goodJob;
+    screen.WellDone = &wellDone;
+
+    Kit::Image(world, c, "GoalIcon", "Icon_Goal", kWhite, kCentre, {-250, 230}, {110, 110});
+    Kit::Text(c, "GoalsCaption", Kit::Phrase("Result/Goals", "GOALS"), 56, kNavy, kCentre, {-30, 230}, {300, 90});
+    screen.ScoreText = &Kit::Text(c, "ScoreText", "0", 96, kNavy, kCentre, {250, 230}, {260, 120});
+    Kit::Image(world, c, "CoinIcon", "Icon_TromletCoin", kGold, kCentre, {-250, 80}, {110, 110});
+    Kit::Text(c, "SalaryCaption", Kit::Phrase("Result/Salary", "SALARY"), 56, kNavy, kCentre, {-30, 80}, {300, 90});
+    screen.SalaryText = &Kit::Text(c, "SalaryText", "0", 96, Color::FromBytes(214, 150, 0), kCentre, {250, 80}, {260, 120});
+
+    screen.ExtraTime = &Kit::Button(world, c, "ExtraTime", "Button_ExtraTime", Color::FromBytes(40, 170, 80), kCentre,
+                                    {0, -200}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 60);
+    // The offer's seconds, big above its button and gone with it.
+    screen.TimeText = &Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 110, Color::FromBytes(230, 120, 20),
+                                 kCentre, {0, 165}, {200, 130});
+    screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Color::FromBytes(230, 150, 20),
+                                      kCentre, {0, -150}, {600, 190}, "Result/ExtraSalary", "DOUBLE SALARY", 56);
+    screen.ExtraSalary->Owner().SetActive(false);
+    // The offer buttons carry their icon on the left; the caption takes the rest.
+    for (engine::Button* offer : {screen.ExtraTime.Get(), screen.ExtraSalary.Get()})
+        offer->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({110, 0});
+    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -290}, {190, 190});
+    Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -40}, {260, 60});
+    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -290},
+                                {190, 190});
+    Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -40},
+              {260, 60});
+
+    // The rate-us prompt, over the result.
+    SceneObject& rate = Stretched(root, "RateUs");
+    auto& prompt = rate.Add<RateUsPopup>();
+    auto& rateAnim = rate.Add<engine::Animator>();
+    rateAnim.AddInteger("Event", -1);
+    rateAnim.AddState("Hidden", ShowClip("Hidden", false));
+    rateAnim.AddState("Initial", ShowClip("Initial", false));
+    rateAnim.AddState("Shown", ShowClip("Shown", true));
+    rateAnim.SetDefaultState("Hidden");
+    rateAnim.AddAnyStateTransition("Shown").WhenInt("Event", engine::IntTest::Equals, 1);
+    rateAnim.AddAnyStateTransition("Hidden").WhenInt("Event", engine::IntTest::Equals, -1);
+    rateAnim.AddAnyStateTransition("Initial").WhenInt("Event", engine::IntTest::Equals, 0);
+    prompt.RateUs = &rateAnim;
+    SceneObject& ratePanel = Stretched(rate, "Panel", kDim);
+    ratePanel.SetActive(false);
+    engine::UiImage& rateCard = Kit::Image(world, ratePanel, "Card", "RateUsPanel", kNavy, kCentre, {0, 40}, {820, 760});
+    SceneObject& rc = rateCard.Owner();
+    Kit::Text(rc, "Title", Kit::Phrase("RateUs/Title", "Enjoying Kickvane?"), 64, kWhite, kCentre, {0, 250}, {740, 110});
+    for (int s = 0; s < 5; ++s)
+        Kit::Image(world, rc, "Star" + std::to_string(s), "RateUsStar", kGold, kCentre, {-280.0f + 140 * s, 90}, {120, 120});
+    Kit::Text(rc, "Question", Kit::Phrase("RateUs/Question", "Rate us on the store!"), 48, kWhite, kCentre, {0, -50},
+              {740, 100});
+    prompt.Yes = &Kit::Button(world, rc, "Yes", "Button_RateYes", Color::FromBytes(40, 170, 80), kCentre, {170, -240},
+                              {300, 140}, "RateUs/Yes", "RATE", 52);
+    prompt.No = &Kit::Button(world, rc, "No", "Button_RateLater", Color::FromBytes(90, 100, 130), kCentre, {-170, -240},
+                             {300, 140}, "RateUs/Later", "LATER", 52);
+    screen.rateUsPopup = &prompt;
+}
+
+void BuildHomeScreen(engine::World& world, SceneObject& root) {
+    ScreenCanvas(root, 10);
+    SceneObject& line = Stretched(root, "LineUI");
+    Kit::Image(world, line, "Shade", "", Color::FromBytes(10, 20, 50, 90), kCentre, {}, {1080, 1920})
+        .Owner().Get<engine::LayoutRect>()->Stretch();
+    SceneObject& panels = Stretched(root, "HomeUI");
+    auto& home = panels.Add<HomeUI>();
+    home.homeUI = &panels;
+    home.LineUI = &line;
+    engine::UiImage& title = Kit::Image(world, panels, "Title", "HomeTitle", Color::Clear(), kTop, {0, -300}, {900, 300});
+    if (!title.sprite.Valid()) Kit::Text(title.Owner(), "Text", "KICKVANE", 150, kGold, kCentre, {}, {900, 260});
+
+    engine::UiImage& stats = Kit::Image(world, panels, "Stats", "StatsPanel", kNavyGlass, kCentre, {0, 150}, {860, 830});
+    stats.preserveAspect = false;
+    struct Row {
+        const char* name;
+        const char* icon;
+        const char* key;
+        const char* fallback;
+        engine::Ref<engine::Label> HomeUI::*label;
+    };
+    const Row rows[7] = {
+        {"Salary", "Icon_TromletCoin", "Home/Salary", "Salary", &HomeUI::Salary},
+        {"TotalGoals", "Icon_Trophy", "Home/TotalGoals", "Total goals", &HomeUI::TotalGoals},
+        {"Goal", "Icon_Goal", "Home/Goal", "Goals", &HomeUI::Goal},
+        {"LongShootGoal", "Icon_LongShot", "Home/LongShot", "Long shots", &HomeUI::LongShootGoal},
+        {"CrossbarGoal", "Icon_Crossbar", "Home/Crossbar", "Crossbar", &HomeUI::CrossbarGoal},
+        {"LongCrossbarGoal", "Icon_LongCrossbar", "Home/LongCrossbar", "Long crossbar", &HomeUI::LongCrossbarGoal},
+        {"DribbleGoal", "Icon_Dribble", "Home/Dribble", "Dribble goals", &HomeUI::DribbleGoal},
+    };
+    for (int r = 0; r < 7; ++r) {
+        float y = 325 - r * 93.0f;
+        SceneObject& s = stats.Owner();
+        Kit::Image(world, s, std::string(rows[r].name) + "Icon", rows[r].icon, kGold, kCentre, {-340, y}, {80, 80});
+        Kit::Text(s, std::string(rows[r].name) + "Caption", Kit::Phrase(rows[r].key, rows[r].fallback), 48, kWhite,
+                  {0.5f, 0.5f}, {-60, y}, {460, 84});
+        home.*(rows[r].label) = &Kit::Text(s, rows[r].name, "0", 56, r == 0 ? kGold : kWhite, kCentre, {300, y}, {220, 84});
+    }
+    home.Play = &Kit::Button(world, panels, "Play", "Button_Play", Color::FromBytes(40, 170, 80), kCentre, {0, -420},
+                             {560, 200}, "Home/Play", "PLAY", 90);
+    const char* names[4] = {"Shop", "Setting", "Tutorial", "Leaderboard"};
+    const char* pictures[4] = {"Button_Shop", "Button_Options", "Button_Tutorial", "Button_Leaderboard"};
+    const char* keys[4] = {"Home/Shop", "Home/Options", "Home/Tutorial", "Home/Leaderboard"};
+    const char* fallbacks[4] = {"Shop", "Options", "Help", "Ranks"};
+    engine::Ref<engine::Button> HomeUI::*fields[4] = {&HomeUI::Shop, &HomeUI::Setting, &HomeUI::Tutorial,
+                                                      &HomeUI::Leaderboard};
+    for (int b = 0; b < 4; ++b) {
+        engine::Button& button = Kit::Button(world, panels, names[b], pictures[b], kNavy, kBottom,
+                                             {-360.0f + 240 * b, 260}, {200, 200});
+        Kit::Text(button.Owner(), "Caption", Kit::Phrase(keys[b], fallbacks[b]), 36, kWhite, kBottom, {0, -40}, {230, 60});
+        home.*(fields[b]) = &button;
+    }
+}
+
+void BuildTutorialPages(engine::World& world, SceneObject& root) {
+    ScreenCanvas(root, 30);
+    SceneObject& pages = Stretched(root, "TutorialObj");
+    auto& tutorial = pages.Add<TutorialUI>();
+    tutorial.TutorialObj = &pages;
+    auto& anim = pages.Add<engine::Animator>();
+    anim.AddInteger("Event", -1);
+    anim.AddState("Closed", ShowClip("Closed", false));
+    anim.AddState("Open", ShowClip("Open", true));
+    anim.SetDefaultState("Closed");
+    anim.AddAnyStateTransition("Open").WhenInt("Event", engine::IntTest::Equals, 1);
+    anim.AddAnyStateTransition("Closed").WhenInt("Event", engine::IntTest::Equals, -1);
+    tutorial.PopupTutorial = &anim;
+    SceneObject& panel = Stretched(pages, "Panel", kDim);
+    panel.SetActive(false);
+    engine::UiImage& card = Kit::Image(world, panel, "Card", "", kNavy, kCentre, {}, {880, 1100});
+    SceneObject& c = card.Owner();
+    const Color pageColours[3] = {kGrass, Color::FromBytes(60, 120, 200), kGold};
+    for (int p = 0; p < 3; ++p)
+        tutorial.TutorialImage.push_back(&Kit::Image(world, c, "Page" + std::to_string(p), "Instruction_" + std::to_string(p),
+                                                     pageColours[p], kCentre, {0, 180}, {640, 520}));
+    tutorial.TutorialText = &Kit::Text(c, "TutorialText", "", 52, kWhite, kCentre, {0, -220}, {800, 200});
+    tutorial.PrevButton = &Kit::Button(world, c, "Prev", "Button_Prev", kNavyGlass, kCentre, {-280, -430}, {170, 170});
+    tutorial.NextButton = &Kit::Button(world, c, "Next", "Button_Next", kNavyGlass, kCentre, {280, -430}, {170, 170});
+    tutorial.CloseButton = &Kit::Button(world, c, "Close", "", Color::FromBytes(200, 60, 60), kCentre, {0, -430}, {220, 140},
+                                        "Tutorial/Close", "OK", 60);
+}
+
+template <class T>
+T* Find(SceneObject& root) {
+    return root.GetInChildren<T>(true);
+}
+
+}  // namespace
+
+void RegisterRoundTemplates(engine::World& world) {
+    auto add = [&world](const char* address, void (*build)(engine::World&, SceneObject&)) {
+        world.RegisterTemplate(address, [&world, build](SceneObject& root) { build(world, root); });
+    };
+    add("CameraRig", BuildCameraRig);
+    add("Pitch", BuildPitch);
+    add("RoundBall", BuildBall);
+    add("GoalGate", BuildGoalGate);
+    add("TapMarker", BuildTapMarker);
+    add("RoundHud", BuildRoundHud);
+    add("GoalCelebration", BuildGoalCelebration);
+    add("ResultScreen", BuildResultScreen);
+    add("HomeScreen", BuildHomeScreen);
+    add("TutorialPages", BuildTutorialPages);
+}
+
+void BuildRound(engine::Scene& scene, GameScreen* screen) {
+    engine::World& world = scene.GetWorld();
+    SceneObject& rig = world.Instantiate("CameraRig");
+    SceneObject& pitch = world.Instantiate("Pitch");
+    SceneObject& ballRoot = world.Instantiate("RoundBall");
+    SceneObject& gate = world.Instantiate("GoalGate");
+    SceneObject& tapRoot = world.Instantiate("TapMarker");
+    SceneObject& home = world.Instantiate("HomeScreen");
+    SceneObject& hud = world.Instantiate("RoundHud");
+    SceneObject& celebration = world.Instantiate("GoalCelebration");
+    SceneObject& result = world.Instantiate("ResultScreen");
+    SceneObject& pages = world.Instantiate("TutorialPages");
+
+    auto& motor = *rig.Get<CameraMotor>();
+    auto& cameraUI = *Find<CameraUI>(rig);
+    auto& tap = *tapRoot.Get<TapArea>();
+    auto& effect = *Find<GoalEffect>(gate);
+    auto& ball = *Find<Ball>(ballRoot);
+    auto& timer = *Find<Timer>(hud);
+    auto& extra = *Find<ExtraTimeandSalary>(result);
+    auto& homeUI = *Find<HomeUI>(home);
+    auto& tutorial = *Find<TutorialUI>(pages);
+    SceneObject& ballObject = *ball.ball;
+
+    celebration.Get<engine::Canvas>()->SetWorldCamera(cameraUI.cameraUI.Get());
+    celebration.Find("DollarPin")->Get<engine::WorldPin>()->target = &gate;
+
+    tap.Ball = &ballObject;
+    gate.GetInChildren<::GoalKeeper>(true)->ball = &ballObject;
+    tap.crossBar = effect.crossBar;
+
+    effect.Wall = pitch.Find("Wall");
+    effect.Ball = &ballObject;
+    effect.DollarPopup = celebration.Find("DollarPin/DollarPopup");
+    effect.DollarPopupText = celebration.Find("DollarPin/DollarPopup/DollarPopupText")->Get<engine::Label>();
+    SceneObject& banners = *celebration.Find("GoalType");
+    for (size_t k = 0; k < 5; ++k) effect.GoalType[k] = banners.Child(k).Get<engine::SkeletalPlayer>();
+    effect.Tap = &tap;
+    effect.timer = &timer;
+    effect.transitionAnimation = celebration.Find("DollarPin")->Get<TransitionAnimation>();
+
+    for (int k = 0; k < 5; ++k) {
+        SceneObject& segment = *pitch.Find("Field_" + std::to_string(k));
+        motor.FieldManag[k] = segment.Find("Ground")->Get<FieldManager>();
+        motor.fieldDetects[k] = segment.Find("CameraSensor")->Get<FieldDetect>();
+        motor.FirstLine[k] = segment.Find("FirstLine");
+    }
+    motor.FirstLine[5] = rig.Find("FirstLine5");
+    motor.SecondLine = rig.Find("SecondLine");
+    motor.GoalEf = &effect;
+    motor.timer = &timer;
+
+    timer.Anim = result.Find("Result")->Get<engine::Animator>();
+    timer.GoalEf = &effect;
+    timer.CamMo = &motor;
+    timer.ballScript = &ball;
+    timer.ExtraTAS = &extra;
+
+    extra.timer = &timer;
+    extra.tapArea = &tap;
+    extra.GoalEf = &effect;
+    extra.Ball = &ballObject;
+    extra.BallPos = rig.Find("BallPos");
+    extra.homeUI = &homeUI;
+
+    // The shop's hold on the looks: skins by item id, and the renderers they go on.
+    auto& shop = home.Add<ShopUI>();
+    for (int b = 0; b < 8; ++b) {
+        engine::Material skin;
+        skin.name = "Ball_" + std::to_string(b);
+        skin.picture = Kit::OptionalPicture(world, skin.name);
+        shop.BallSkin.push_back(skin);
+    }
+    shop.FieldUsed = {FieldDesign(world, 0), FieldDesign(world, 1)};
+    SceneObject& trails = *ballRoot.Find("BallTrail");
+    for (size_t k = 0; k < trails.ChildCount(); ++k) shop.CurrTrailSkin.push_back(&trails.Child(k));
+    shop.CurrentBallRender = ballObject.Get<engine::MeshRenderer>();
+    for (int k = 0; k < 5; ++k)
+        shop.CurrentFieldRender[k] = pitch.Find("Field_" + std::to_string(k) + "/Design")->Get<engine::SpriteRenderer>();
+    // The sixth pitch renderer lies under the home screen's panels, beyond the touchlines' ends.
+    SceneObject& backdrop = Kit::Child(rig, "HomeBackdrop", {0, kGroundY - kRigHeight - 0.01f, 0});
+    shop.CurrentFieldRender[5] = &PitchPicture(backdrop, shop.FieldUsed[0], "Design");
+    shop.CurrentFieldRender[5]->sortingOrder = -20;
+    shop.FieldShopBackground = shop.CurrentFieldRender[5];
+
+    homeUI.shopUI = &shop;
+    homeUI.GameUI = hud.Find("GameUI");
+    homeUI.GoalType = &banners;
+    homeUI.ball = &ballObject;
+    homeUI.trail = ball.trail;
+    homeUI.GoalGate = &gate;
+    homeUI.Ball = &ball;
+    homeUI.BallDefaultPos = rig.Find("BallDefaultPos");
+    homeUI.GoalGateDefaultPos = rig.Find("GoalGateDefaultPos");
+    homeUI.timer = &timer;
+    homeUI.tapArea = &tap;
+    homeUI.cameraMotor = &motor;
+    homeUI.goalEffect = &effect;
+    homeUI.tutorialUI = &tutorial;
+
+    tutorial.timer = &timer;
+    tutorial.tapArea = &tap;
+    tutorial.homeUI = &homeUI;
+
+    if (screen) {
+        screen->GoalEf = &effect;
+        screen->homeUI = &homeUI;
+        screen->shopUI = &shop;
+        screen->timer = &timer;
+        screen->tutorialUI = &tutorial;
+        screen->cameraUI = &cameraUI;
+    }
+
+    // Until login has finished the pitch lies empty behind the loading indicator.
+    ballObject.SetActive(false);
+    ball.trail->SetActive(false);
+    gate.SetActive(false);
+    tapRoot.SetActive(false);
+    hud.Find("GameUI")->SetActive(false);
+    result.Find("Result")->SetActive(false);
+}
+
+}  // namespace Tromlet
