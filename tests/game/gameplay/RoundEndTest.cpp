@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/DataStatic.h"
+#include "game/popups/PopupInfo.h"
 #include "tests/game/gameplay/RoundStage.h"
 
 namespace {
@@ -128,7 +129,15 @@ TEST_F(RoundEndTest, SettlementReportsByTheTable) {
         ToTimeUp(c.goals, 0);
         LetOfferLapse();
         ASSERT_TRUE(result->Settled());
-        // Play counted this round; closing the advertisement clears the counter.
+        // This stage has no ads service, so a due interstitial ends as the "no fill" popup; the
+        // player closing it is the advertisement's close, which clears the counter.
+        auto* info = world->FindFirst<Tromlet::PopupInfo>(true);
+        bool asked = info && info->IsPopupActive();
+        EXPECT_EQ(asked, c.interstitial);
+        if (asked) {
+            info->CloseButton->Press();
+            RunSeconds(1);
+        }
         EXPECT_EQ(home->InterstitialAdsShowUp == 0, c.interstitial);
         EXPECT_EQ(rate->RateUs->GetInteger("Event") == 1, c.prompt);
         ASSERT_EQ(games->scores.size(), c.leaderboard ? 1u : 0u);
