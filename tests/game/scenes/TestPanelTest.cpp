@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -11,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRect.h"
+#include "game/data/LocalSave.h"
 #include "game/framework/GameScreen.h"
 #include "game/framework/Manager.h"
 #include "game/framework/Singleton.h"
@@ -122,6 +128,22 @@ TEST_F(TestPanelTest, ThePanelGoesAwayOnceLoginHasFinished) {
     screen.IsInitialize = true;
     Frames(1);
     EXPECT_FALSE(panel->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The hub falls back to the per-user data directory when no test gave one; it must be the test
+// program's own temporary home, never the real one.
+TEST_F(TestPanelTest, TheHubsFallbackSaveLiesInTheTestsOwnHome) {
+    auto* save = world.GetSystem<Tromlet::LocalSave>();
+    ASSERT_NE(save, nullptr);
+    const std::string home = ::getenv("HOME");
+    const std::string real = ::getpwuid(::getuid())->pw_dir;
+    ASSERT_NE(home, real);
+    EXPECT_EQ(save->DataDirPath().string().rfind(std::filesystem::path(home).parent_path().string(), 0), 0u)
+        << save->DataDirPath();
 }
 
 }  // namespace
