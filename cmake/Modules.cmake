@@ -24,7 +24,8 @@ function(kv_test_dir name dir)
   if(NOT _sources)
     return()
   endif()
-  add_executable(${name} ${_sources} ${KV_SOURCE_ROOT}/tests/support/LeakChecks.cpp)
+  add_executable(${name} ${_sources} ${KV_SOURCE_ROOT}/tests/support/LeakChecks.cpp
+                         ${KV_SOURCE_ROOT}/tests/support/TempHome.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock ${CMAKE_DL_LIBS})
   target_compile_definitions(${name} PRIVATE KV_TESTDATA_DIR="${KV_SOURCE_ROOT}/tests/data"
                                              KV_BINARY_DIR="${CMAKE_BINARY_DIR}")

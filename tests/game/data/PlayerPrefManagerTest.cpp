@@ -46,7 +46,14 @@ protected:
 
     engine::PrefStore& Store() { return prefs->Storage().Store(); }
     // What a fresh start of the game would find on disk.
-    PrefStore StoreOnDisk() const { return PrefStore(dir / PrefStore::FileName); }
+    // The file as it is now, read past the lock the running game holds.
+    PrefStore StoreOnDisk() const {
+        PrefStore disk;
+        PrefStore::OpenOptions readOnly;
+        readOnly.readOnly = true;
+        disk.Open(dir / PrefStore::FileName, readOnly);
+        return disk;
+    }
     std::vector<std::string> SetAsideFiles(const std::string& key) const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -57,7 +64,8 @@ protected:
     }
 
     static UserData SomePlayer() {
-        UserData user("someone", {2, 1, 1, {0, 100}});
+        UserData user("someone", {2, 1, 1, {{ItemType::Ball, 0, 0}, {ItemType::Ball, 1, 100}, {ItemType::Field, 0, 0},
+                                            {ItemType::Trail, 0, 0}}});
         user.TotalDollar = 1234;
         user.Dribble = 77;
         return user;
