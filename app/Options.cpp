@@ -69,6 +69,7 @@ const std::map<std::string, Setter>& ValueFlags() {
         {"--data-dir", [](Options& o, const std::string& f, const std::string& v) { o.dataDir = NonEmpty(f, v); }},
         {"--settings", [](Options& o, const std::string& f, const std::string& v) { o.settings = NonEmpty(f, v); }},
         {"--log-file", [](Options& o, const std::string& f, const std::string& v) { o.logFile = NonEmpty(f, v); }},
+        {"--assets", [](Options& o, const std::string& f, const std::string& v) { o.assets = NonEmpty(f, v); }},
         {"--width", [](Options& o, const std::string& f, const std::string& v) { o.width = static_cast<int>(ParseCount(f, v, 16384)); }},
         {"--height", [](Options& o, const std::string& f, const std::string& v) { o.height = static_cast<int>(ParseCount(f, v, 16384)); }},
     };
@@ -135,6 +136,7 @@ std::string HelpText() {
            "  --data-dir DIR        keep the game's files in DIR\n"
            "  --settings FILE       read the settings from FILE\n"
            "  --log-file FILE       append the log to FILE as well\n"
+           "  --assets DIR          read the game's assets from DIR\n"
            "  --tv                  play as on a TV: remote keys, Return confirms\n"
            "  --width W, --height H the logical screen in pixels (default 540 x 960)\n"
            "  --help, --version\n"

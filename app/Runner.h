@@ -65,6 +65,7 @@ private:
         std::string file;
     };
     bool Prepare(std::ostream& err, int& exitCode);
+    int Start(std::ostream& err);
     int Play(engine::World& world, ScriptPlayer* player);
     void RunDueActions(engine::World& world, bool all);
     bool Finished(engine::World& world, int64_t frames) const;
