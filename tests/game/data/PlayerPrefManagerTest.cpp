@@ -206,3 +206,30 @@ TEST_F(PlayerPrefManagerTest, WithoutAFileToCopyToTheTextStaysInTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a game secret nothing about a stored record is wrong: it must never be set aside, and
+// nothing can be stored.
+TEST_F(PlayerPrefManagerTest, WithoutAGameSecretAStoredRecordIsNeverSetAside) {
+    ASSERT_TRUE(prefs->SaveTable(SomePlayer(), true));
+    const std::string stored = Store().GetString("User");
+    Tromlet::Const::GAME_SECRET.clear();
+    EXPECT_THROW(prefs->LoadTable<UserData>(), Tromlet::NoGameSecretError);
+    EXPECT_THROW(prefs->SaveTable(SomePlayer(), true), Tromlet::NoGameSecretError);
+    EXPECT_EQ(SetAsideFiles("User"), std::vector<std::string>{});
+    EXPECT_EQ(StoreOnDisk().GetString("User"), stored);
+    Tromlet::Const::GAME_SECRET = kPassPhrase;
+    EXPECT_EQ(prefs->LoadTable<UserData>(), SomePlayer());
+}
+
+// A normal end (the window closed, the exit question answered, a harness run's end) writes what
+// was stored without an immediate write, as the platform's store does when an application quits.
+TEST_F(PlayerPrefManagerTest, PendingEntriesReachTheFileWhenTheApplicationQuits) {
+    prefs->SaveTable(SomePlayer(), false);
+    ASSERT_FALSE(StoreOnDisk().HasKey("User"));
+    world->Quit();
+    EXPECT_EQ(engine::RecordFromText<UserData>(Encryption::Decrypt(StoreOnDisk().GetString("User"))), SomePlayer());
+}
+
+}  // namespace
