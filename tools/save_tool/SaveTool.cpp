@@ -309,6 +309,9 @@ int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ost
     } catch (const std::exception& e) {
         err << "kickvane-save: " << e.what() << "\n";
         return SaveToolFailed;
+    } catch (...) {
+        err << "kickvane-save: stopped by an unexpected failure\n";
+        return SaveToolFailed;
     }
 }
 
