@@ -35,7 +35,7 @@ TEST(InstallTest, AnInstalledCopyMovedToAnotherPrefixRunsOnItsOwnAssets) {
 
     // The build tree's game, told where to look.
     child::Result told = child::Run(child::kGame,
-                                    {"--headless", "--frames", "2", "--data-dir", (root / "data2").string(),
+                                    {"--headless", "--frames", "30", "--data-dir", (root / "data2").string(),
                                      "--assets", assets.string()},
                                     {});
     EXPECT_EQ(told.exit, 0) << told.output;
