@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/ExitCode.h"
+#include "engine/core/Log.h"
 
 #ifndef KV_VERSION
 #define KV_VERSION "unknown"
@@ -28,7 +29,17 @@ int RunCommandLine(const std::vector<std::string>& args, AppHooks hooks, std::os
         out << "kickvane " << Version() << "\n";
         return ExitOk;
     }
-    return Runner(std::move(options), std::move(hooks)).Run(err);
+    // The last catch: whatever escapes the run ends in a message and an exit code, never an abort.
+    try {
+        return Runner(std::move(options), std::move(hooks)).Run(err);
+    } catch (const std::exception& e) {
+        err << "kickvane: stopped by an unexpected failure: " << e.what() << "\n";
+        engine::Log::FileOnly(engine::LogLevel::Error, std::string("stopped by an unexpected failure: ") + e.what());
+    } catch (...) {
+        err << "kickvane: stopped by an unexpected failure\n";
+        engine::Log::FileOnly(engine::LogLevel::Error, "stopped by an unexpected failure");
+    }
+    return ExitRuntimeFailure;
 }
 
 }  // namespace kickvane

@@ -1,6 +1,8 @@
 #include "app/GameSetup.h"
 
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/Runner.h"
@@ -11,15 +13,23 @@
 #include "game/data/AnalyticsData.h"
 #include "game/data/LocalSave.h"
 #include "game/framework/AppServices.h"
+#include "game/framework/Const.h"
 #include "game/scenes/GameScenes.h"
 
 namespace kickvane {
 
 void AddGame(RunContext& context) {
     engine::World& world = context.world;
-    const std::filesystem::path dataDir = engine::DataDir::Resolve(context.options.dataDir);
+    // First the settings: a missing game secret must stop the start before any save is opened.
+    Tromlet::Const::LoadSettings(context.settings);
 
-    world.AddSystem<Tromlet::LocalSave>(dataDir);
+    engine::DataDir dir(context.options.dataDir);
+    if (!dir.Ensure()) throw std::runtime_error("the data directory " + dir.Path().string() + " cannot be used");
+    const std::filesystem::path dataDir = dir.Path();
+
+    // The game holds the store's lock for as long as it runs.
+    auto& save = world.AddSystem<Tromlet::LocalSave>(dataDir);
+    if (std::string why = save.Unusable(); !why.empty()) throw std::runtime_error(why);
     world.AddSystem<engine::AnalyticsService>(dataDir);
     // Nothing is collected until the player has answered the consent question.
     Tromlet::AnalyticsData::OnApplicationStart();

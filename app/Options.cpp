@@ -80,6 +80,7 @@ const std::map<std::string, Setter>& ValueFlags() {
                  throw UsageError(f + " needs a whole number of 0 or more, not '" + v + "'");
              o.seed = value;
          }},
+        {"--assets", [](Options& o, const std::string& f, const std::string& v) { o.assets = NonEmpty(f, v); }},
         {"--width", [](Options& o, const std::string& f, const std::string& v) { o.width = static_cast<int>(ParseCount(f, v, 16384)); }},
         {"--height", [](Options& o, const std::string& f, const std::string& v) { o.height = static_cast<int>(ParseCount(f, v, 16384)); }},
     };
@@ -147,6 +148,7 @@ std::string HelpText() {
            "  --data-dir DIR        keep the game's files in DIR\n"
            "  --settings FILE       read the settings from FILE\n"
            "  --log-file FILE       append the log to FILE as well\n"
+           "  --assets DIR          read the game's assets from DIR\n"
            "  --tv                  play as on a TV: remote keys, Return confirms\n"
            "  --dev-panel           keep the developer test panel after login (F12 shows the log)\n"
            "  --autoplay            a bot plays rounds through the input, one line per round\n"

@@ -26,6 +26,8 @@ struct Options {
     std::string dataDir;
     std::string settings;
     std::string logFile;
+    // The folder to read the game's assets from, instead of the installed or the source tree's.
+    std::string assets;
     bool tv = false;
     // Keeps the developer test panel after login.
     bool devPanel = false;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <thread>
 
 #include "app/ExitCode.h"
+#include "engine/core/AssetRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -34,6 +36,17 @@ struct LogFileGuard {
     }
 };
 
+// An --assets choice lasts for its own run only (tests run many in one process).
+struct AssetRootGuard {
+    ~AssetRootGuard() { engine::AssetRoot::Override({}); }
+};
+
+// A failure that stops the run: on the terminal, and in the log file when there is one.
+void Report(std::ostream& err, const std::string& message) {
+    err << "kickvane: " << message << "\n";
+    engine::Log::FileOnly(engine::LogLevel::Error, message);
+}
+
 std::string Seconds(double s) {
     std::string text = std::to_string(std::round(s * 1000) / 1000);
     text.erase(text.find_last_not_of('0') + 1);
@@ -56,14 +69,22 @@ bool Runner::Prepare(std::ostream& err, int& exitCode) {
         try {
             _script = LoadScript(_options.script);
         } catch (const ScriptError& e) {
-            err << "kickvane: " << e.what() << "\n";
+            Report(err, e.what());
             exitCode = ExitScriptError;
             return false;
         }
     }
     exitCode = ExitRuntimeFailure;
+    if (!_options.assets.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(_options.assets) / "catalogue.json", ec)) {
+            Report(err, "the asset folder " + _options.assets + " cannot be used: it holds no catalogue.json");
+            return false;
+        }
+        engine::AssetRoot::Override(std::filesystem::absolute(_options.assets, ec));
+    }
     if (!_options.dataDir.empty() && !engine::DataDir(_options.dataDir).Ensure()) {
-        engine::Log::Error("The data directory " + _options.dataDir + " cannot be used");
+        Report(err, "the data directory " + _options.dataDir + " cannot be used");
         return false;
     }
     if (!_options.settings.empty() && !std::ifstream(_options.settings)) {
@@ -75,7 +96,7 @@ bool Runner::Prepare(std::ostream& err, int& exitCode) {
         // write saves under the wrong pass phrase.
         _settings = engine::Settings::Load(_options.settings);
     } catch (const engine::SettingsError& e) {
-        err << "kickvane: " << e.what() << "\n";
+        Report(err, e.what());
         return false;
     }
     if (_options.tv) _settings.SetBool("tvMode", true);
@@ -85,6 +106,7 @@ bool Runner::Prepare(std::ostream& err, int& exitCode) {
 
 int Runner::Run(std::ostream& err) {
     LogFileGuard logFile;
+    AssetRootGuard assetRoot;
     if (!_options.logFile.empty()) {
         if (!engine::Log::SetFile(_options.logFile)) {
             err << "kickvane: the log file " << _options.logFile << " cannot be opened\n";
@@ -92,6 +114,18 @@ int Runner::Run(std::ostream& err) {
         }
         logFile.open = true;
     }
+    // The last catch inside the run, while the log file is still open to take the message.
+    try {
+        return Start(err);
+    } catch (const std::exception& e) {
+        Report(err, std::string("stopped by an unexpected failure: ") + e.what());
+    } catch (...) {
+        Report(err, "stopped by an unexpected failure");
+    }
+    return ExitRuntimeFailure;
+}
+
+int Runner::Start(std::ostream& err) {
     int exitCode = ExitOk;
     if (!Prepare(err, exitCode)) return exitCode;
 
@@ -126,12 +160,19 @@ int Runner::Run(std::ostream& err) {
     }
 
     RunContext context{world, _options, _settings, input, scriptedSource, live, _hooks};
-    if (_hooks.addSystems) _hooks.addSystems(context);
+    try {
+        // A window that cannot open, settings the game cannot use, a save it may not touch: each
+        // stops the start with its message.
+        if (_hooks.addSystems) _hooks.addSystems(context);
+        if (_hooks.registerScenes) _hooks.registerScenes(world);
+    } catch (const std::exception& e) {
+        Report(err, e.what());
+        return ExitRuntimeFailure;
+    }
     if (player) player->SetScreenPointOf(_hooks.screenPointOf);
     // Describers come from the hooks as given and from the systems just added.
     for (auto& d : _hooks.describers) _dump.AddDescriber(d);
 
-    if (_hooks.registerScenes) _hooks.registerScenes(world);
     if (!world.HasScene(0)) {
         engine::Log::Error("No scene is registered at build index 0; there is nothing to run");
         return ExitRuntimeFailure;

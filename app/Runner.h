@@ -73,6 +73,7 @@ private:
     bool Prepare(std::ostream& err, int& exitCode);
     // A screenshot not yet taken whose time comes by then.
     bool ScreenshotDueBy(double time) const;
+    int Start(std::ostream& err);
     int Play(engine::World& world, ScriptPlayer* player);
     void RunDueActions(engine::World& world, bool all);
     bool Finished(engine::World& world, int64_t frames) const;

@@ -1,5 +1,7 @@
 #include "app/SceneDump.h"
 
+#include "engine/core/FileWriter.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -93,12 +95,9 @@ std::string SceneDump::Text(const engine::World& world) const {
 }
 
 bool SceneDump::Write(const engine::World& world, const std::string& path, std::string* error) const {
-    std::string text = Text(world);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        if (error) *error = "cannot write " + path;
+    std::string failure;
+    if (!engine::WriteFileAtomically(path, Text(world), failure)) {
+        if (error) *error = failure;
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -74,7 +75,11 @@ private:
 
 // Throws ScriptError at the first faulty line.
 Script ParseScript(std::string_view text, const std::string& file);
-// Reads and parses a file; an unreadable file is a ScriptError too.
+// A larger script file is refused unread.
+constexpr size_t MaxScriptBytes = size_t{16} << 20;
+
+// Reads and parses a file; an unreadable file, a directory or a file over MaxScriptBytes is a
+// ScriptError too.
 Script LoadScript(const std::string& path);
 
 }  // namespace kickvane

@@ -35,7 +35,7 @@ public:
 
     // A player some way into the game: the shop catalogue's 8 balls, 2 pitches and 5 trails.
     static Tromlet::UserData Player() {
-        Tromlet::UserData user("player@example.com", {8, 2, 5, {0, 0, 500, 1000, 2000, 50, 100, 5000, 0, 3000, 0}});
+        Tromlet::UserData user("player@example.com", {8, 2, 5, {}});
         user.TutorialStatus = 1;
         user.PlayTime = 140;
         user.TotalDollar = 123456;

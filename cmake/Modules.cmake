@@ -24,9 +24,10 @@ function(kv_test_dir name dir)
   if(NOT _sources)
     return()
   endif()
-  add_executable(${name} ${_sources} ${KV_SOURCE_ROOT}/tests/support/LeakChecks.cpp)
+  add_executable(${name} ${_sources} ${KV_SOURCE_ROOT}/tests/support/LeakChecks.cpp
+                         ${KV_SOURCE_ROOT}/tests/support/TempHome.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock ${CMAKE_DL_LIBS})
-  target_compile_definitions(${name} PRIVATE KV_TESTDATA_DIR="${KV_SOURCE_ROOT}/../shared/testdata"
+  target_compile_definitions(${name} PRIVATE KV_TESTDATA_DIR="${KV_SOURCE_ROOT}/tests/data"
                                              KV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/AssetRoot.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetError.h"
 #include "engine/core/System.h"
@@ -31,7 +32,8 @@ public:
     // throws (or answers nullptr) for bytes it cannot read; path is the full path of the file.
     using Decoder = std::function<std::shared_ptr<Asset>(const std::string& path, std::vector<uint8_t> bytes)>;
 
-    explicit AssetLoader(World& world, std::string root = KV_ASSET_DIR);
+    // The root defaults to the game's asset folder (AssetRoot).
+    explicit AssetLoader(World& world, std::string root = AssetRoot::Get().string());
 
     const std::string& Root() const { return _root; }
     void SetRoot(std::string root) { _root = std::move(root); }

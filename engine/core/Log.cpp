@@ -86,6 +86,14 @@ bool Log::SetFile(const std::string& path) {
     return s.file != nullptr;
 }
 
+void Log::FileOnly(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.file) return;
+    std::fprintf(s.file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    std::fflush(s.file);
+}
+
 LogCapture::LogCapture() {
     _sink = Log::AddSink([this](LogLevel level, std::string_view text) {
         std::lock_guard<std::mutex> lock(_mutex);

@@ -37,6 +37,9 @@ public:
     static void SetConsole(bool on);
     // Appends every line to a file; an empty path closes it.
     static bool SetFile(const std::string& path);
+    // Writes a line to the log file alone (when one is open): for a message the caller has already
+    // shown on the terminal in its own words.
+    static void FileOnly(LogLevel level, std::string_view message);
 };
 
 // Captures the log lines written while it lives; for tests and the harness.

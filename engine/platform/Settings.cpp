@@ -16,6 +16,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/AssetRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
 
@@ -72,6 +73,11 @@ Settings Settings::Parse(std::string_view text, const std::string& sourceName) {
         tree->root = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& error) {
         throw SettingsError(sourceName + ": " + DescribeParseError(error));
+    } catch (const nlohmann::json::out_of_range&) {
+        // The parser's text quotes the number, which may be part of a secret.
+        throw SettingsError(sourceName + ": a number is too large to be read");
+    } catch (const nlohmann::json::exception& error) {
+        throw SettingsError(sourceName + ": cannot be read as JSON (error " + std::to_string(error.id) + ")");
     }
     if (!tree->root.is_object()) throw SettingsError(sourceName + ": the settings must be one JSON object");
     Settings settings;
@@ -80,10 +86,23 @@ Settings Settings::Parse(std::string_view text, const std::string& sourceName) {
 }
 
 Settings Settings::LoadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) throw SettingsError(file.string() + ": is a directory, not a settings file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SettingsError(file.string() + ": cannot be read: " + std::strerror(errno));
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read at most one byte past the limit, so a huge file (or an endless device) is refused
+    // without being held in memory.
+    std::string text;
+    char buffer[64 * 1024];
+    while (in && text.size() <= MaxFileBytes) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) throw SettingsError(file.string() + ": cannot be read whole");
+    if (text.size() > MaxFileBytes)
+        throw SettingsError(file.string() + ": is larger than " + std::to_string(MaxFileBytes) +
+                            " bytes; a settings file is never that large");
     Settings settings = Parse(text, file.string());
     settings._source = file;
     Log::Info("Settings read from " + file.string());
@@ -105,7 +124,7 @@ std::filesystem::path Settings::UserFile() {
     return configHome.empty() ? std::filesystem::path{} : configHome / AppFolder / FileName;
 }
 
-std::filesystem::path Settings::DefaultsFile() { return std::filesystem::path(KV_ASSET_DIR) / DefaultsFileName; }
+std::filesystem::path Settings::DefaultsFile() { return AssetRoot::Get() / DefaultsFileName; }
 
 void Settings::SetBool(std::string_view key, bool value) {
     auto tree = std::make_shared<Tree>(*_tree);  // copies share their tree: change our own

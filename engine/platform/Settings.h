@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ public:
     static constexpr const char* AppFolder = "kickvane";
     static constexpr const char* FileName = "settings.json";
     static constexpr const char* DefaultsFileName = "settings.default.json";
+    // A larger file is refused unread.
+    static constexpr size_t MaxFileBytes = size_t{1} << 20;
 
     // No values: every getter answers its fallback.
     Settings();

@@ -1,5 +1,7 @@
 #include "engine/render/Picture.h"
 
+#include "engine/core/FileWriter.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -244,22 +246,9 @@ std::vector<uint8_t> EncodePng(const Picture& picture) {
 bool SavePng(const Picture& picture, const std::string& path) {
     std::vector<uint8_t> bytes = EncodePng(picture);
     if (bytes.empty()) return false;
-    std::string temporary = path + ".part" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            Log::Error("picture: cannot write " + path);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        Log::Error("picture: cannot write " + path + ": " + error.message());
+    std::string error;
+    if (!WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error)) {
+        Log::Error("picture: " + error);
         return false;
     }
     return true;

@@ -16,53 +16,6 @@ std::string Failure(const char* what, const std::filesystem::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-bool WriteAndSync(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    // A stale temporary from an earlier crash is ours to drop; O_EXCL then keeps us from writing
-    // through anything that appears in its place.
-    ::unlink(path.c_str());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        error = Failure("cannot create", path);
-        return false;
-    }
-    const char* failed = nullptr;
-    if (!WriteAll(fd, bytes)) {
-        failed = "cannot write";
-    } else if (::fsync(fd) != 0) {
-        failed = "cannot flush";
-    }
-    if (failed) error = Failure(failed, path);
-    if (::close(fd) != 0 && !failed) {
-        failed = "cannot close";
-        error = Failure(failed, path);
-    }
-    return !failed;
-}
-
-bool SyncDirectory(const std::filesystem::path& dir, std::string& error) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = Failure("cannot open directory", dir);
-        return false;
-    }
-    bool synced = ::fsync(fd) == 0;
-    if (!synced) error = Failure("cannot flush directory", dir);
-    ::close(fd);
-    return synced;
-}
-
 // Renames only when to is free. Some file systems refuse the no-replace flag; a hard link does the
 // same check there.
 bool MoveIfFree(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -74,12 +27,26 @@ bool MoveIfFree(const std::filesystem::path& from, const std::filesystem::path& 
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error,
+                         size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         error = Failure("cannot open", path);
         return ReadResult::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "cannot read " + path.string() + ": it is a directory"
+                                      : "cannot read " + path.string() + ": not a regular file";
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+        error = path.string() + " holds " + std::to_string(info.st_size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " it may have";
+        ::close(fd);
+        return ReadResult::TooLarge;
     }
     std::string content;
     char buffer[64 * 1024];
@@ -93,27 +60,16 @@ ReadResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes, 
             return ReadResult::Failed;
         }
         content.append(buffer, static_cast<size_t>(got));
+        if (content.size() > maxBytes) {
+            // It grew while we read.
+            error = path.string() + " holds more than the " + std::to_string(maxBytes) + " bytes it may have";
+            ::close(fd);
+            return ReadResult::TooLarge;
+        }
     }
     ::close(fd);
     bytes = std::move(content);
     return ReadResult::Read;
-}
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    if (!WriteAndSync(temporary, bytes, error)) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = Failure("cannot rename over", path);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Without this the rename itself may not survive a power cut.
-    std::filesystem::path dir = path.parent_path();
-    return SyncDirectory(dir.empty() ? "." : dir, error);
 }
 
 std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& path, std::string& error) {

@@ -1,5 +1,7 @@
 #include "engine/text/Localization.h"
 
+#include "engine/core/AssetRoot.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -22,7 +24,7 @@ bool IsLanguageName(const std::string& name) {
 
 }  // namespace
 
-Localization::Localization() : _directory((std::filesystem::path(KV_ASSET_DIR) / "text").string()) {}
+Localization::Localization() : _directory((engine::AssetRoot::Get() / "text").string()) {}
 
 bool Localization::SetLanguage(const std::string& englishName) {
     if (!IsLanguageName(englishName) || !std::filesystem::is_regular_file(TablePath(englishName))) {

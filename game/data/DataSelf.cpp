@@ -63,7 +63,7 @@ UserData::Catalogue DataSelf::ShopCatalogue() const {
         if (row.ITEMTYPE() == ItemType::Ball) ++catalogue.BallRows;
         if (row.ITEMTYPE() == ItemType::Field) ++catalogue.FieldRows;
         if (row.ITEMTYPE() == ItemType::Trail) ++catalogue.TrailRows;
-        catalogue.Prices.push_back(row.Itemprice());
+        catalogue.Rows.push_back({row.ITEMTYPE(), row.Itemid(), row.Itemprice()});
     }
     return catalogue;
 }

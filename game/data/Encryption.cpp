@@ -36,7 +36,7 @@ void RequireUtf8(std::string_view text, const char* what) {
 }
 
 const std::string& GameSecret() {
-    if (Const::GAME_SECRET.empty()) throw engine::CryptoError("No game secret is loaded; saves cannot be encrypted");
+    if (Const::GAME_SECRET.empty()) throw NoGameSecretError("No game secret is loaded (the setting gameSecret); saves cannot be read or written");
     return Const::GAME_SECRET;
 }
 

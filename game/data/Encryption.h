@@ -4,8 +4,16 @@
 #include <string_view>
 
 #include "engine/crypto/Bytes.h"
+#include "engine/crypto/CryptoError.h"
 
 namespace Tromlet {
+
+// No game secret is loaded: nothing about the text itself is wrong, so a save that meets this
+// must never be treated as damaged.
+class NoGameSecretError : public engine::CryptoError {
+public:
+    using engine::CryptoError::CryptoError;
+};
 
 // Text to encrypted text and back, in the two formats the game uses: the local save format
 // (pass phrase Const::GAME_SECRET, fresh salt and vector per call) and the game server's envelope
@@ -15,10 +23,10 @@ public:
     static constexpr int Keysize = 256;
     static constexpr int DerivationIterations = 1000;
 
-    // Base64 of salt, vector and cipher text. Throws engine::CryptoError when no game secret has
-    // been loaded, the text is not UTF-8, or the random source fails.
+    // Base64 of salt, vector and cipher text. Throws NoGameSecretError when no game secret has
+    // been loaded, engine::CryptoError when the text is not UTF-8, or the random source fails.
     static std::string Encrypt(std::string_view plainText);
-    // Throws engine::CryptoError for text that is not Base64, too short, not decryptable with valid
+    // Throws NoGameSecretError without a game secret, engine::CryptoError for text that is not Base64, too short, not decryptable with valid
     // padding, or does not decrypt to UTF-8.
     static std::string Decrypt(std::string_view cipherText);
 

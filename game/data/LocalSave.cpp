@@ -23,13 +23,26 @@ std::filesystem::path OpenDataDir(const std::filesystem::path& dataDir) {
 
 }  // namespace
 
-LocalSave::LocalSave(const std::filesystem::path& dataDir) : _dataDir(OpenDataDir(dataDir)) {
-    if (!_dataDir.empty()) _store.Open(_dataDir / engine::PrefStore::FileName);
+LocalSave::LocalSave(const std::filesystem::path& dataDir, engine::PrefStore::OpenOptions options)
+    : _dataDir(options.readOnly ? engine::DataDir::Resolve(dataDir) : OpenDataDir(dataDir)) {
+    if (!_dataDir.empty()) _store.Open(_dataDir / engine::PrefStore::FileName, options);
+}
+
+std::string LocalSave::Unusable() const {
+    using Result = engine::PrefStore::OpenResult;
+    if (_dataDir.empty()) return "there is no usable data directory";
+    Result result = _store.LastOpen();
+    return result == Result::Ready || result == Result::SetAside ? "" : _store.OpenError();
 }
 
 std::optional<std::string> LocalSave::ReadJson(std::string_view key) const {
     if (!_store.HasKey(key)) return std::nullopt;
-    return Encryption::Decrypt(_store.GetString(key));
+    std::string stored = _store.GetString(key);
+    if (stored.size() > engine::PrefStore::MaxValueBytes) {
+        throw engine::CryptoError("the stored text is " + std::to_string(stored.size()) + " bytes, more than the " +
+                                  std::to_string(engine::PrefStore::MaxValueBytes) + " a record may have");
+    }
+    return Encryption::Decrypt(stored);
 }
 
 std::string LocalSave::SetAside(std::string_view key, std::string_view text, const std::string& reason) {

@@ -17,27 +17,37 @@ namespace Tromlet {
 // one to the world; the save inspector uses one on its own.
 class LocalSave : public engine::System {
 public:
-    // dataDir is the --data-dir choice; empty means the per-user default.
-    explicit LocalSave(const std::filesystem::path& dataDir = {});
+    // dataDir is the --data-dir choice; empty means the per-user default. Opened for writing, the
+    // store stays locked for as long as this lives (the game holds it while it runs).
+    explicit LocalSave(const std::filesystem::path& dataDir = {}, engine::PrefStore::OpenOptions options = {});
+
+    // Why the save cannot be used at all (no data directory, a store that cannot be read, or one
+    // another program holds); empty when it can. A damaged store that was moved aside is usable.
+    std::string Unusable() const;
 
     engine::PrefStore& Store() { return _store; }
     const std::filesystem::path& DataDirPath() const { return _dataDir; }
 
     // The decrypted text under key; none when there is no entry. Throws engine::CryptoError when
-    // the entry cannot be decrypted.
+    // the entry cannot be decrypted (NoGameSecretError when no game secret is loaded).
     std::optional<std::string> ReadJson(std::string_view key) const;
 
     // The record under key, or none when there is none. An entry that cannot be decrypted or read
     // as a T is set aside (SetAside) and reads as none, so the game starts afresh without losing it.
+    // Without a game secret nothing can be read: NoGameSecretError propagates and nothing is set
+    // aside.
     template <class T>
     std::optional<T> Load(std::string_view key);
 
     // Stores the record (null for none) encrypted under key; with flush, writes the store to its
     // file now. False when that write failed (it is logged); the entry stays for the next write.
+    // Throws NoGameSecretError when no game secret is loaded.
     template <class T>
     bool Save(std::string_view key, const T* record, bool flush);
 
     bool Flush() { return _store.Save(); }
+    // Writes the store only when entries changed since it was last written: for a normal end.
+    bool FlushPending() { return !_store.HasPendingChanges() || _store.Save(); }
 
     // Keeps an unreadable entry's text: copied to "<key>.unreadable-<UTC time>" in the data
     // directory, or, when no file can be written there, to an entry of that name in the store.
@@ -59,6 +69,8 @@ std::optional<T> LocalSave::Load(std::string_view key) {
         T record{};
         engine::FromJson(json, record);
         return record;
+    } catch (const NoGameSecretError&) {
+        throw;
     } catch (const std::exception& failure) {
         SetAside(key, _store.GetString(key), failure.what());
         return std::nullopt;
@@ -68,7 +80,7 @@ std::optional<T> LocalSave::Load(std::string_view key) {
 template <class T>
 bool LocalSave::Save(std::string_view key, const T* record, bool flush) {
     std::string json = record ? engine::RecordToText(*record) : "null";
-    _store.SetString(key, Encryption::Encrypt(json));
+    if (!_store.SetString(key, Encryption::Encrypt(json))) return false;
     return !flush || Flush();
 }
 

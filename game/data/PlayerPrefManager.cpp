@@ -18,6 +18,10 @@ LocalSave& PlayerPrefManager::Storage() {
     return *_localSave;
 }
 
+void PlayerPrefManager::OnQuit() {
+    if (_localSave) _localSave->FlushPending();
+}
+
 DeviceData PlayerPrefManager::CreateDefaultDevice() {
     DeviceData device;
     device.SetDefault();

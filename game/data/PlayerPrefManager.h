@@ -52,6 +52,9 @@ public:
 
 protected:
     void OnCreate() override;
+    // A normal end (the window closed, the player left, the run's end) writes what is pending, as
+    // the platform's own preference store does when an application quits.
+    void OnQuit() override;
 
 private:
     // Owned by the world.

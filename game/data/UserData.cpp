@@ -8,9 +8,12 @@
 namespace Tromlet {
 namespace {
 
-std::vector<bool> StartingUnlocks(int rows, const std::vector<int>& prices) {
+std::vector<bool> StartingUnlocks(const UserData::Catalogue& catalogue, ItemType kind, int rows) {
     std::vector<bool> unlocks(static_cast<size_t>(std::max(rows, 0)), false);
-    for (size_t n = 0; n < unlocks.size() && n < prices.size(); ++n) unlocks[n] = prices[n] == 0;
+    for (const UserData::Catalogue::Row& row : catalogue.Rows) {
+        if (row.Kind != kind || row.Item < 0 || static_cast<size_t>(row.Item) >= unlocks.size()) continue;
+        unlocks[static_cast<size_t>(row.Item)] = row.Price == 0;
+    }
     return unlocks;
 }
 
@@ -18,9 +21,9 @@ std::vector<bool> StartingUnlocks(int rows, const std::vector<int>& prices) {
 
 UserData::UserData(std::string id, const Catalogue& catalogue)
     : UserId(std::move(id)),
-      IsBallUnlock(StartingUnlocks(catalogue.BallRows, catalogue.Prices)),
-      isFieldUnlock(StartingUnlocks(catalogue.FieldRows, catalogue.Prices)),
-      isTrailUnlock(StartingUnlocks(catalogue.TrailRows, catalogue.Prices)) {}
+      IsBallUnlock(StartingUnlocks(catalogue, ItemType::Ball, catalogue.BallRows)),
+      isFieldUnlock(StartingUnlocks(catalogue, ItemType::Field, catalogue.FieldRows)),
+      isTrailUnlock(StartingUnlocks(catalogue, ItemType::Trail, catalogue.TrailRows)) {}
 
 void UserData::FinishTutorial() { TutorialStatus = static_cast<int32_t>(Enum::TutorialStatus::Done); }
 

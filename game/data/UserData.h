@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/json/JsonRecord.h"
+#include "game/data/ItemShopData.h"
 
 namespace Tromlet {
 
@@ -12,18 +13,23 @@ namespace Tromlet {
 class UserData {
 public:
     // What a new player's record takes from the shop catalogue: the number of rows of each kind,
-    // and the price of every row in catalogue order.
+    // and every row's kind, item number and price.
     struct Catalogue {
+        struct Row {
+            ItemType Kind = ItemType::Ball;
+            int32_t Item = 0;
+            int32_t Price = 0;
+        };
         int BallRows = 0;
         int FieldRows = 0;
         int TrailRows = 0;
-        std::vector<int> Prices;
+        std::vector<Row> Rows;
     };
 
     // An empty record, to be filled by reading a stored one.
     UserData() = default;
-    // A new player. Entry n of each unlock array starts unlocked when the catalogue's row at
-    // position n, of whatever kind, is free; with balls first that keeps item 0 of each kind open.
+    // A new player. Entry n of each unlock array starts unlocked when the row of that kind whose
+    // item number is n is free, which is how the shop reads the entry.
     UserData(std::string id, const Catalogue& catalogue);
 
     std::string UserId;

@@ -86,7 +86,9 @@ std::string Const::Endpoint(const std::string& host, const std::string& path) {
 void Const::LoadGameSecret(const engine::Settings& settings) {
     std::string secret = settings.GetString("gameSecret");
     if (secret.empty()) {
-        throw engine::SettingsError("The setting gameSecret is missing or empty; saves cannot be read or written");
+        const std::string where = settings.Source().empty() ? "" : " in " + settings.Source().string();
+        throw engine::SettingsError("The setting gameSecret" + where +
+                                    " is missing or empty; without it no save can be read or written");
     }
     GAME_SECRET = std::move(secret);
 }

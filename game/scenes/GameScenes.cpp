@@ -22,12 +22,8 @@ void AddServices(engine::World& world, const engine::Settings& settings) {
         // Quitting the application ends the frame loop.
         world.AddSystem<AppServices>(settings).GetApplication().SetQuitHandler([&world] { world.Quit(); });
     }
-    try {
-        Const::LoadSettings(settings);
-    } catch (const std::exception& e) {
-        // The game still starts; saving the records will fail and say so.
-        engine::Log::Error(std::string("The settings are not usable: ") + e.what());
-    }
+    // Without a game secret no save can be read or written: the start stops (SettingsError).
+    Const::LoadSettings(settings);
 }
 
 void AddAssetLoader(engine::World& world) {

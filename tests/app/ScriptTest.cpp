@@ -137,7 +137,7 @@ TEST(Script, UnreadableFileIsAScriptError) {
         kickvane::LoadScript("/nonexistent/run.txt");
         ADD_FAILURE() << "loaded";
     } catch (const ScriptError& e) {
-        EXPECT_STREQ(e.what(), "/nonexistent/run.txt: cannot be read");
+        EXPECT_EQ(std::string(e.what()).rfind("/nonexistent/run.txt: cannot be read", 0), 0u) << e.what();
     }
 }
 

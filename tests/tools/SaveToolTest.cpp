@@ -58,10 +58,15 @@ protected:
         ASSERT_TRUE(save.Flush());
     }
     std::string StoredText(const std::string& key) const {
-        return engine::PrefStore(dataDir / engine::PrefStore::FileName).GetString(key);
+        engine::PrefStore store;
+        engine::PrefStore::OpenOptions readOnly;
+        readOnly.readOnly = true;
+        store.Open(dataDir / engine::PrefStore::FileName, readOnly);
+        return store.GetString(key);
     }
     static UserData Player() {
-        UserData user("player", {2, 1, 1, {0, 50}});
+        UserData user("player", {2, 1, 1, {{ItemType::Ball, 0, 0}, {ItemType::Ball, 1, 50}, {ItemType::Field, 0, 0},
+                                           {ItemType::Trail, 0, 0}}});
         user.TotalDollar = 300;
         return user;
     }
@@ -106,7 +111,8 @@ TEST_F(SaveToolTest, AnUnreadableEntryIsReportedAndLeftAsItIs) {
     EXPECT_NE(err.find("the stored User record cannot be read"), std::string::npos) << err;
     EXPECT_NE(out.find("Device: {"), std::string::npos);
     EXPECT_EQ(StoredText("User"), "not a save");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir), {}), 1);  // nothing set aside
+    // Nothing set aside: the store and its lock file are all there is.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir), {}), 2);
 }
 
 TEST_F(SaveToolTest, ExportedRecordImportsBackAfterAnEdit) {

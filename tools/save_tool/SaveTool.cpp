@@ -97,10 +97,34 @@ Command Parse(const std::vector<std::string>& args) {
     return command;
 }
 
+// No record comes near this; a larger file or text is refused before it is read whole.
+constexpr size_t kMaxRecordBytes = engine::PrefStore::MaxValueBytes;
+
+std::string TooLarge(const std::string& what) {
+    return what + " is larger than " + std::to_string(kMaxRecordBytes) + " bytes; no record is that large";
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes, error;
+    switch (engine::ReadWholeFile(path, bytes, error, kMaxRecordBytes)) {
+        case engine::ReadResult::Read: return bytes;
+        case engine::ReadResult::Missing: throw Failure("cannot read " + path.string() + ": no such file");
+        case engine::ReadResult::TooLarge: throw Failure(TooLarge(path.string()));
+        case engine::ReadResult::Failed: break;
+    }
+    throw Failure(error);
+}
+
+// At most one byte past the limit, so an endless stream is refused instead of held in memory.
+std::string ReadLimited(std::istream& in) {
+    std::string text;
+    char buffer[64 * 1024];
+    while (in && text.size() <= kMaxRecordBytes) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    if (text.size() > kMaxRecordBytes) throw Failure(TooLarge("the text on standard input"));
+    return text;
 }
 
 // The game's own files, chosen by the game's own rules.
@@ -110,19 +134,28 @@ public:
         Tromlet::Const::LoadGameSecret(engine::Settings::Load(command.settings));
     }
 
-    // Reading needs a store that is there: a mistyped folder must not look like an empty save.
+    // Reading needs a store that is there: a mistyped folder must not look like an empty save. It
+    // takes no lock and changes nothing, even when the store is damaged.
     Tromlet::LocalSave& ForReading() {
         std::filesystem::path file = _dataDir / engine::PrefStore::FileName;
-        if (_dataDir.empty() || !std::filesystem::exists(file)) throw Failure("no saved game at " + file.string());
-        return ForWriting();
+        std::error_code ec;
+        if (_dataDir.empty() || !std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+            throw Failure("no saved game at " + file.string());
+        engine::PrefStore::OpenOptions options;
+        options.readOnly = true;
+        return Open(options);
     }
-    Tromlet::LocalSave& ForWriting() {
-        if (!_save) _save.emplace(_dataDir);
+    // The store stays locked until the command ends, so the whole read-modify-write is ours.
+    Tromlet::LocalSave& ForWriting() { return Open({}); }
+
+private:
+    Tromlet::LocalSave& Open(engine::PrefStore::OpenOptions options) {
+        if (!_save) _save.emplace(_dataDir, options);
         if (_save->DataDirPath().empty()) throw Failure("the data directory " + _dataDir.string() + " cannot be used");
+        if (std::string why = _save->Unusable(); !why.empty()) throw Failure(why);
         return *_save;
     }
 
-private:
     std::filesystem::path _dataDir;
     std::optional<Tromlet::LocalSave> _save;
 };
@@ -207,11 +240,12 @@ int Get(Session& session, const Command& command, std::ostream& out) {
 int Set(Session& session, const Command& command, std::istream& in, std::ostream& out) {
     std::string text = command.words[2];
     if (text == "-") {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        text = ReadLimited(in);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     }
+    if (text.size() > kMaxRecordBytes) throw Failure(TooLarge("the text"));
     Tromlet::LocalSave& save = session.ForWriting();
-    save.Store().SetString(command.words[1], text);
+    if (!save.Store().SetString(command.words[1], text)) throw Failure(TooLarge("the text"));
     if (!save.Flush()) throw Failure("the preference store could not be written");
     out << "Stored " << text.size() << " characters under " << command.words[1] << "\n";
     return SaveToolOk;
@@ -274,6 +308,9 @@ int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ost
         return SaveToolUsage;
     } catch (const std::exception& e) {
         err << "kickvane-save: " << e.what() << "\n";
+        return SaveToolFailed;
+    } catch (...) {
+        err << "kickvane-save: stopped by an unexpected failure\n";
         return SaveToolFailed;
     }
 }

@@ -44,7 +44,8 @@ int KeyCount(long generation) { return 1 + static_cast<int>(generation % MaxKeys
 // The stored generation, or -1 before the first save.
 long StoredGeneration(const std::filesystem::path& path) {
     engine::Log::SetConsole(false);
-    PrefStore store(path);
+    // A look past the lock the child holds while it saves.
+    PrefStore store = PrefStore::ReadOnly(path);
     engine::Log::SetConsole(true);
     return std::stol(store.GetString("gen", "-1"));
 }

@@ -60,17 +60,19 @@ TEST_F(PrefStoreTest, KeepsValuesAcrossSaveAndReopen) {
     EXPECT_TRUE(store.HasKey("User"));
     ASSERT_TRUE(store.Save());
 
-    PrefStore reopened(StorePath());
+    // While one holds the store, another look at it reads the file as it is.
+    PrefStore reopened = PrefStore::ReadOnly(StorePath());
     EXPECT_EQ(reopened.GetString("User"), "second");
     EXPECT_EQ(reopened.GetString("Device", "fallback"), "d");
     EXPECT_FALSE(reopened.HasKey("Gone"));
 
     // Entries set but not saved do not reach the file.
     reopened.SetString("Unsaved", "x");
-    EXPECT_FALSE(PrefStore(StorePath()).HasKey("Unsaved"));
+    EXPECT_FALSE(PrefStore::ReadOnly(StorePath()).HasKey("Unsaved"));
 
-    // Only the store file is left behind, readable by its owner alone.
+    // Only the store file (and its lock file) is left behind, readable by its owner alone.
     EXPECT_EQ(FileNames(), std::vector<std::string>{PrefStore::FileName});
+    EXPECT_TRUE(std::filesystem::exists(dir / (std::string(PrefStore::FileName) + ".lock")));
     struct stat info {};
     ASSERT_EQ(::stat(StorePath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -86,7 +88,7 @@ TEST_F(PrefStoreTest, AnyTextSurvivesAsKeyOrValue) {
         {"key with\nnewline and spaces ", "v"},
         {"utf8", "Größe ✓ 日本語 🙂"},
         {"control", std::string("\x01\x02\x7f\xff\xfe", 5)},
-        {"long", std::string(1 << 20, 'x') + "end"},
+        {"long", std::string(PrefStore::MaxValueBytes - 3, 'x') + "end"},
     };
     {
         PrefStore store(StorePath());
@@ -116,7 +118,7 @@ TEST_F(PrefStoreTest, FailedSaveIsReportedAndKeepsTheEntries) {
     }
     std::filesystem::create_directory(missingDir);
     EXPECT_TRUE(store.Save());
-    EXPECT_EQ(PrefStore(missingDir / PrefStore::FileName).GetString("User"), "progress");
+    EXPECT_EQ(PrefStore::ReadOnly(missingDir / PrefStore::FileName).GetString("User"), "progress");
 
     LogCapture log;
     EXPECT_FALSE(PrefStore().Save());
@@ -164,7 +166,7 @@ TEST_F(PrefStoreTest, UnreadableFileIsSetAsideWhole) {
         // The store carries on with a fresh file and the set-aside file stays as it was.
         store.SetString("User", "new");
         ASSERT_TRUE(store.Save());
-        EXPECT_EQ(PrefStore(StorePath()).GetString("User"), "new");
+        EXPECT_EQ(PrefStore::ReadOnly(StorePath()).GetString("User"), "new");
         EXPECT_EQ(ReadBytes(dir / names[0]), c.bytes);
     }
 }

@@ -51,7 +51,10 @@ protected:
     // What a later run would read from the file.
     template <class T>
     std::optional<T> ReadBack(const std::string& key) {
-        Tromlet::LocalSave fresh(root / "data");
+        // The file as it is, read past the lock the hub's own save holds.
+        engine::PrefStore::OpenOptions readOnly;
+        readOnly.readOnly = true;
+        Tromlet::LocalSave fresh(root / "data", readOnly);
         return fresh.Load<T>(key);
     }
     void Store(const UserData* user, const DeviceData* device) {
@@ -82,9 +85,10 @@ TEST_F(DataSelfTest, AFirstStartFindsNothingAndANewPlayerIsStoredWithDefaults) {
     self->CreateUser("player@example.com");
     ASSERT_TRUE(self->User && self->Device);
     EXPECT_EQ(self->User->UserId, "player@example.com");
-    // Entry n of each kind starts open when catalogue row n is free.
+    // Entry n of each kind starts open when that kind's item n is free: the first pitch costs 50,
+    // so it starts locked although the first row of the whole catalogue is free.
     EXPECT_EQ(self->User->IsBallUnlock, (std::vector<bool>{true, false}));
-    EXPECT_EQ(self->User->isFieldUnlock, (std::vector<bool>{true}));
+    EXPECT_EQ(self->User->isFieldUnlock, (std::vector<bool>{false}));
     EXPECT_EQ(self->User->isTrailUnlock, (std::vector<bool>{true}));
     EXPECT_EQ(self->Device->BGM, 1.0f);
     EXPECT_EQ(self->Device->Language, DeviceData::EnglishLanguage);

@@ -46,7 +46,14 @@ protected:
 
     engine::PrefStore& Store() { return prefs->Storage().Store(); }
     // What a fresh start of the game would find on disk.
-    PrefStore StoreOnDisk() const { return PrefStore(dir / PrefStore::FileName); }
+    // The file as it is now, read past the lock the running game holds.
+    PrefStore StoreOnDisk() const {
+        PrefStore disk;
+        PrefStore::OpenOptions readOnly;
+        readOnly.readOnly = true;
+        disk.Open(dir / PrefStore::FileName, readOnly);
+        return disk;
+    }
     std::vector<std::string> SetAsideFiles(const std::string& key) const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -57,7 +64,8 @@ protected:
     }
 
     static UserData SomePlayer() {
-        UserData user("someone", {2, 1, 1, {0, 100}});
+        UserData user("someone", {2, 1, 1, {{ItemType::Ball, 0, 0}, {ItemType::Ball, 1, 100}, {ItemType::Field, 0, 0},
+                                            {ItemType::Trail, 0, 0}}});
         user.TotalDollar = 1234;
         user.Dribble = 77;
         return user;
@@ -195,6 +203,33 @@ TEST_F(PlayerPrefManagerTest, WithoutAFileToCopyToTheTextStaysInTheStore) {
     PrefStore disk = StoreOnDisk();
     EXPECT_EQ(disk.GetString(sideKey), "garbage");
     EXPECT_TRUE(disk.HasKey("Device"));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a game secret nothing about a stored record is wrong: it must never be set aside, and
+// nothing can be stored.
+TEST_F(PlayerPrefManagerTest, WithoutAGameSecretAStoredRecordIsNeverSetAside) {
+    ASSERT_TRUE(prefs->SaveTable(SomePlayer(), true));
+    const std::string stored = Store().GetString("User");
+    Tromlet::Const::GAME_SECRET.clear();
+    EXPECT_THROW(prefs->LoadTable<UserData>(), Tromlet::NoGameSecretError);
+    EXPECT_THROW(prefs->SaveTable(SomePlayer(), true), Tromlet::NoGameSecretError);
+    EXPECT_EQ(SetAsideFiles("User"), std::vector<std::string>{});
+    EXPECT_EQ(StoreOnDisk().GetString("User"), stored);
+    Tromlet::Const::GAME_SECRET = kPassPhrase;
+    EXPECT_EQ(prefs->LoadTable<UserData>(), SomePlayer());
+}
+
+// A normal end (the window closed, the exit question answered, a harness run's end) writes what
+// was stored without an immediate write, as the platform's store does when an application quits.
+TEST_F(PlayerPrefManagerTest, PendingEntriesReachTheFileWhenTheApplicationQuits) {
+    prefs->SaveTable(SomePlayer(), false);
+    ASSERT_FALSE(StoreOnDisk().HasKey("User"));
+    world->Quit();
+    EXPECT_EQ(engine::RecordFromText<UserData>(Encryption::Decrypt(StoreOnDisk().GetString("User"))), SomePlayer());
 }
 
 }  // namespace

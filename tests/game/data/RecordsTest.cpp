@@ -12,18 +12,34 @@ namespace {
 using Tromlet::DeviceData;
 using Tromlet::UserData;
 
-// The shop's catalogue: 8 balls, then 2 fields, then 5 trails, with the prices in row order.
+// A catalogue from (kind, item, price) rows, counted by kind.
+UserData::Catalogue CatalogueOf(std::vector<UserData::Catalogue::Row> rows) {
+    UserData::Catalogue catalogue;
+    for (const auto& row : rows) {
+        if (row.Kind == ItemType::Ball) ++catalogue.BallRows;
+        if (row.Kind == ItemType::Field) ++catalogue.FieldRows;
+        if (row.Kind == ItemType::Trail) ++catalogue.TrailRows;
+    }
+    catalogue.Rows = std::move(rows);
+    return catalogue;
+}
+
+// The shop's catalogue: 8 balls (the second one free), then 2 fields, then 5 trails.
 UserData::Catalogue ShopCatalogue() {
-    return {8, 2, 5, {0, 0, 500, 1000, 2000, 50, 100, 5000, 0, 3000, 0, 200, 400, 800, 1600}};
+    constexpr ItemType B = ItemType::Ball, F = ItemType::Field, T = ItemType::Trail;
+    return CatalogueOf({{B, 0, 0}, {B, 1, 0}, {B, 2, 500}, {B, 3, 1000}, {B, 4, 2000}, {B, 5, 50}, {B, 6, 100},
+                        {B, 7, 5000}, {F, 0, 0}, {F, 1, 3000}, {T, 0, 0}, {T, 1, 200}, {T, 2, 400}, {T, 3, 800},
+                        {T, 4, 1600}});
 }
 
 TEST(UserDataTest, NewPlayerGetsOneUnlockEntryPerCatalogueRowOfEachKind) {
     UserData user("player@example.com", ShopCatalogue());
     EXPECT_EQ(user.UserId, "player@example.com");
     EXPECT_EQ(user.IsBallUnlock, (std::vector<bool>{true, true, false, false, false, false, false, false}));
-    // Entries are decided by the rows at the same positions from the top of the whole catalogue.
-    EXPECT_EQ(user.isFieldUnlock, (std::vector<bool>{true, true}));
-    EXPECT_EQ(user.isTrailUnlock, (std::vector<bool>{true, true, false, false, false}));
+    // Each entry is decided by the row of its own kind with its item number: the 3000-dollar pitch
+    // and the paid trails stay locked although the balls at the same positions are free.
+    EXPECT_EQ(user.isFieldUnlock, (std::vector<bool>{true, false}));
+    EXPECT_EQ(user.isTrailUnlock, (std::vector<bool>{true, false, false, false, false}));
     EXPECT_EQ(user.CurrentBall, 0);
     EXPECT_EQ(user.CurrentField, 0);
     EXPECT_EQ(user.CurrentTrail, 0);
@@ -32,10 +48,12 @@ TEST(UserDataTest, NewPlayerGetsOneUnlockEntryPerCatalogueRowOfEachKind) {
     EXPECT_EQ(user.TotalDollar, 0);
     EXPECT_EQ(user.HitGoalGate, 0);
 
-    UserData noTrails("", {3, 1, 0, {0, 10, 20, 0}});
-    EXPECT_TRUE(noTrails.isTrailUnlock.empty());
-    EXPECT_EQ(noTrails.IsBallUnlock.size(), 3u);
-    EXPECT_EQ(noTrails.isFieldUnlock, std::vector<bool>{true});
+    // Rows found by item number, not by their place among the rows of their kind.
+    constexpr ItemType B = ItemType::Ball, F = ItemType::Field;
+    UserData shuffled("", CatalogueOf({{F, 1, 0}, {B, 2, 0}, {B, 0, 10}, {B, 1, 20}, {F, 0, 5}}));
+    EXPECT_EQ(shuffled.IsBallUnlock, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(shuffled.isFieldUnlock, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(shuffled.isTrailUnlock.empty());
 
     UserData empty;
     EXPECT_TRUE(empty.IsBallUnlock.empty());
@@ -53,7 +71,7 @@ TEST(UserDataTest, OnlyStatusOneCountsAsDoneTutorial) {
 }
 
 TEST(UserDataTest, JsonHasEveryFieldInDeclarationOrderAndNotHasDoneTutorial) {
-    UserData user("id", {1, 1, 1, {0}});
+    UserData user("id", CatalogueOf({{ItemType::Ball, 0, 0}, {ItemType::Field, 0, 0}, {ItemType::Trail, 0, 0}}));
     user.LastPlaySeconds = 5'000'000'000;
     EXPECT_EQ(engine::RecordToText(user),
               R"({"UserId":"id","TutorialStatus":0,"LastPlaySeconds":5000000000,"TromletCoin":0,"PlayTime":0,)"

@@ -55,7 +55,7 @@ TEST(ShippedDataTest, TheShopListsBallsThenPitchesThenTrailsAsTheShopPagesThem) 
 
     // A new player owns item 0 of each kind and nothing else.
     Tromlet::UserData::Catalogue catalogue{8, 2, 5, {}};
-    for (const auto& row : rows) catalogue.Prices.push_back(row.Itemprice());
+    for (const auto& row : rows) catalogue.Rows.push_back({row.ITEMTYPE(), row.Itemid(), row.Itemprice()});
     Tromlet::UserData player("", catalogue);
     EXPECT_EQ(player.IsBallUnlock, (std::vector<bool>{true, false, false, false, false, false, false, false}));
     EXPECT_EQ(player.isFieldUnlock, (std::vector<bool>{true, false}));

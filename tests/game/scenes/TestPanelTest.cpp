@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -16,6 +21,7 @@
 #include "game/data/DataStatic.h"
 #include "game/framework/AddressableManager.h"
 #include "game/framework/AssetKinds.h"
+#include "game/data/LocalSave.h"
 #include "game/framework/GameScreen.h"
 #include "game/framework/Manager.h"
 #include "game/framework/Reporter.h"
@@ -209,6 +215,22 @@ TEST_F(TestPanelTest, TheAdvertisementButtonsPlayBothPlacementsToTheirEnd) {
         Frames(60);  // the placement fills again
     }
     Const::ADS_GAME_ID.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The hub falls back to the per-user data directory when no test gave one; it must be the test
+// program's own temporary home, never the real one.
+TEST_F(TestPanelTest, TheHubsFallbackSaveLiesInTheTestsOwnHome) {
+    auto* save = world.GetSystem<Tromlet::LocalSave>();
+    ASSERT_NE(save, nullptr);
+    const std::string home = ::getenv("HOME");
+    const std::string real = ::getpwuid(::getuid())->pw_dir;
+    ASSERT_NE(home, real);
+    EXPECT_EQ(save->DataDirPath().string().rfind(std::filesystem::path(home).parent_path().string(), 0), 0u)
+        << save->DataDirPath();
 }
 
 }  // namespace
