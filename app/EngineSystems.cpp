@@ -95,6 +95,11 @@ void AddEngineSystems(RunContext& context) {
 
     if (renderOptions.backend != engine::RenderBackend::None)
         context.hooks.screenshot = [&render](const std::string& file) { return render.Screenshot(file); };
+    if (renderOptions.backend == engine::RenderBackend::Offscreen) {
+        // Nobody sees a headless frame unless it is saved, so only those are drawn.
+        render.SetDrawOnRequest(true);
+        context.hooks.drawNextFrame = [&render] { render.RequestDraw(); };
+    }
     context.hooks.screenPointOf = [](engine::SceneObject& object) { return engine::ScreenCenterOf(object); };
     context.hooks.describers.push_back(
         [](const engine::Component& component, engine::JsonValue& entry) { engine::DescribeUi(component, entry); });

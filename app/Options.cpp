@@ -47,6 +47,7 @@ const std::map<std::string, void (*)(Options&)>& Switches() {
     static const std::map<std::string, void (*)(Options&)> switches = {
         {"--headless", [](Options& o) { o.headless = true; }},
         {"--tv", [](Options& o) { o.tv = true; }},
+        {"--dev-panel", [](Options& o) { o.devPanel = true; }},
         {"--help", [](Options& o) { o.help = true; }},
         {"-h", [](Options& o) { o.help = true; }},
         {"--version", [](Options& o) { o.version = true; }},
@@ -136,6 +137,7 @@ std::string HelpText() {
            "  --settings FILE       read the settings from FILE\n"
            "  --log-file FILE       append the log to FILE as well\n"
            "  --tv                  play as on a TV: remote keys, Return confirms\n"
+           "  --dev-panel           keep the developer test panel after login (F12 shows the log)\n"
            "  --width W, --height H the logical screen in pixels (default 540 x 960)\n"
            "  --help, --version\n"
            "\n"

@@ -27,6 +27,8 @@ struct Options {
     std::string settings;
     std::string logFile;
     bool tv = false;
+    // Keeps the developer test panel after login.
+    bool devPanel = false;
     std::optional<int> width;
     std::optional<int> height;
     bool help = false;

@@ -79,6 +79,7 @@ bool Runner::Prepare(std::ostream& err, int& exitCode) {
         return false;
     }
     if (_options.tv) _settings.SetBool("tvMode", true);
+    if (_options.devPanel) _settings.SetBool("developer.testPanel", true);
     return true;
 }
 
@@ -146,6 +147,7 @@ int Runner::Play(engine::World& world, ScriptPlayer* player) {
                         ? _options.frameTime
                         : std::min(kLongestFrame, std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
+        if (_hooks.drawNextFrame && ScreenshotDueBy(world.GetTime().UnscaledTime() + dt)) _hooks.drawNextFrame();
         world.Frame(static_cast<float>(dt));
         ++frames;
         RunDueActions(world, false);
@@ -157,6 +159,12 @@ int Runner::Play(engine::World& world, ScriptPlayer* player) {
     world.Shutdown();
     if (player && player->Failed()) _failed = true;
     return _failed ? ExitRuntimeFailure : ExitOk;
+}
+
+bool Runner::ScreenshotDueBy(double time) const {
+    for (size_t i = _nextAction; i < _actions.size() && _actions[i].time <= time + kTimeSlack; ++i)
+        if (!_actions[i].dump) return true;
+    return false;
 }
 
 bool Runner::Finished(engine::World& world, int64_t frames) const {

@@ -44,6 +44,9 @@ struct AppHooks {
     ScreenPointOf screenPointOf;
     // Saves the screen as a PNG file; false when it could not.
     std::function<bool(const std::string& file)> screenshot;
+    // Set when the drawing backend draws only the frames asked for: the runner asks for those
+    // whose end a screenshot is due at.
+    std::function<void()> drawNextFrame;
     std::vector<ComponentDescriber> describers;
 };
 
@@ -65,6 +68,8 @@ private:
         std::string file;
     };
     bool Prepare(std::ostream& err, int& exitCode);
+    // A screenshot not yet taken whose time comes by then.
+    bool ScreenshotDueBy(double time) const;
     int Play(engine::World& world, ScriptPlayer* player);
     void RunDueActions(engine::World& world, bool all);
     bool Finished(engine::World& world, int64_t frames) const;

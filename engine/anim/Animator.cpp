@@ -147,9 +147,15 @@ void Animator::OnAfterFrame() {
 void Animator::Evaluate(float seconds) {
     if (!_current) return;
     _evaluated = true;
-    Take(ReadyTransition(false));
+    bool took = Take(ReadyTransition(false));
     Step(seconds * _current->speed);
-    if (Take(ReadyTransition(true))) Step(0);
+    if (Take(ReadyTransition(true))) {
+        took = true;
+        Step(0);
+    }
+    auto listeners = _evaluationListeners;
+    for (auto& [id, listener] : listeners)
+        if (_evaluationListeners.count(id)) listener(took);
 }
 
 void Animator::Step(float seconds) { Dispatch(_playhead.Advance(seconds)); }
@@ -204,9 +210,16 @@ int Animator::AddEventListener(EventListener listener) {
     return id;
 }
 
+int Animator::AddEvaluationListener(EvaluationListener listener) {
+    int id = _nextListenerId++;
+    _evaluationListeners.emplace(id, std::move(listener));
+    return id;
+}
+
 void Animator::RemoveListener(int id) {
     _clipEndListeners.erase(id);
     _eventListeners.erase(id);
+    _evaluationListeners.erase(id);
 }
 
 }  // namespace engine

@@ -46,6 +46,9 @@ class Animator : public Component {
 public:
     using ClipEndListener = std::function<void(const std::string& stateName)>;
     using EventListener = std::function<void(const AnimationEvent& event)>;
+    // Told after each evaluation whether it took a transition, so a caller that changed a
+    // parameter learns that nothing will play (and no clip event will come) for it.
+    using EvaluationListener = std::function<void(bool tookTransition)>;
 
     // --- building ------------------------------------------------------------------------------
     // Throws std::invalid_argument for a second state of the same name, no clip, or a negative speed.
@@ -90,6 +93,8 @@ public:
     // loop, at every loop's end for one that does.
     int AddClipEndListener(ClipEndListener listener);
     int AddEventListener(EventListener listener);
+    // Called at the end of every evaluation, after the clip events and clip ends it dispatched.
+    int AddEvaluationListener(EvaluationListener listener);
     void RemoveListener(int id);
 
 protected:
@@ -119,6 +124,7 @@ private:
     unsigned _entries = 0;
     std::map<int, ClipEndListener> _clipEndListeners;
     std::map<int, EventListener> _eventListeners;
+    std::map<int, EvaluationListener> _evaluationListeners;
     int _nextListenerId = 1;
 };
 

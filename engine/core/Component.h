@@ -31,6 +31,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy, and not destroyed.
     bool IsActiveAndEnabled() const { return _live; }
+    // Its creation call has run (see SceneObject.h for when).
+    bool IsAwake() const { return _awake; }
 
     // Destroys this component (not its object). It reads as absent at once; its memory and
     // its destruction call follow at the end of the frame.
@@ -61,7 +63,11 @@ public:
     virtual void OnExitContact(const Contact&) {}
 
 protected:
-    // During the add, before the add returns.
+    // During the add, before it returns, for the engine's own bookkeeping (a graphic brings its
+    // rectangle, a body registers with physics). The builder has set no field yet: read none.
+    virtual void OnAttached() {}
+    // When the component wakes, with the fields its builder set in place (see SceneObject.h for
+    // when that is). Called once; OnEnabled follows at once if the component is enabled.
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
@@ -80,6 +86,7 @@ private:
     SceneObject* _owner = nullptr;
     std::shared_ptr<LifeCell> _life;
     bool _enabled = true;
+    bool _awake = false;
     bool _live = false;
     bool _started = false;
     bool _destroyed = false;

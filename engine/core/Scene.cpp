@@ -16,11 +16,13 @@ SceneObject& Scene::Create(std::string name, SceneObject* parent) {
         ref._parent = parent;
         ref._activeInHierarchy = parent->ActiveInHierarchy();
         parent->_children.push_back(std::move(obj));
+        if (_world->Building()) _world->NoteConstructed(ref);
         return ref;
     }
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& ref = *obj;
     _roots.push_back(std::move(obj));
+    if (_world->Building()) _world->NoteConstructed(ref);
     return ref;
 }
 

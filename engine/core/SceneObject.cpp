@@ -57,6 +57,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     Vec3 position = _transform.Position();
     Quat rotation = _transform.Rotation();
     Vec3 scale = _transform.LossyScale();
+    const bool wasBuilding = UnderConstruction();
 
     std::unique_ptr<SceneObject> self = DetachFromOwner();
     _parent = parent;
@@ -75,7 +76,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     }
     bool was = _activeInHierarchy;
     UpdateActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
-    if (was != _activeInHierarchy) GetWorld().RefreshLiveTree(*this);
+    // Moved out of a tree under construction, what waited for its builder may wake now.
+    if (was != _activeInHierarchy || (wasBuilding && !UnderConstruction())) GetWorld().RefreshLiveTree(*this);
 }
 
 int SceneObject::SiblingIndex() const {
@@ -114,8 +116,14 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     World& world = GetWorld();
     world.RegisterComponent(c);
-    c.OnCreate();
-    if (!c._destroyed) world.RefreshLive(c);
+    c.OnAttached();
+    world.RefreshLive(c);
+}
+
+bool SceneObject::UnderConstruction() const {
+    for (const SceneObject* o = this; o; o = o->_parent)
+        if (o->_underConstruction) return true;
+    return false;
 }
 
 void SceneObject::MarkDestroyed() {

@@ -15,6 +15,19 @@ class Scene;
 class World;
 
 // A named node of a scene: a transform, ordered children and components.
+//
+// When components wake. A component wakes (OnCreate, then OnEnabled if it is enabled) with the
+// values its builder gives it already set, as an object read from a scene file would:
+// - Objects made while a scene builder or a template builder runs (Scene::Create inside
+//   World::LoadScene or World::Instantiate) are under construction: components added to them
+//   wait until the outermost builder has returned, then wake in the order they were added. So a
+//   builder adds a component and then sets its fields, and the component sees those fields.
+// - A component on an object that is inactive in the hierarchy waits until the object is first
+//   active; one that never wakes gets no destruction or quit call either.
+// - Anywhere else (World::CreateObject, or an object of a scene that has finished loading) a
+//   component wakes during the add, before Add returns.
+// The first-frame call (OnFirstFrame) still comes on the first frame on which the component is
+// active and enabled. OnAttached runs during every add, before any field is set.
 class SceneObject {
 public:
     SceneObject(Scene& scene, std::string name);
@@ -105,6 +118,9 @@ public:
     // Keeps this object (its root, for a child) when another scene replaces the current one.
     void KeepAcrossLoads();
 
+    // Made by a scene or template builder that has not returned yet (this object or an ancestor).
+    bool UnderConstruction() const;
+
     Scene& GetScene() const { return *_scene; }
     World& GetWorld() const;
     const std::shared_ptr<LifeCell>& LifeCellOf() const { return _life; }
@@ -134,6 +150,7 @@ private:
     bool _active = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
+    bool _underConstruction = false;
     int _layer = 0;
     Transform _transform;
     std::vector<std::unique_ptr<SceneObject>> _children;

@@ -132,7 +132,7 @@ void World::Quit() {
     size_t n = _components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && !c->_destroyed) Call(*c, &Component::OnQuit, "OnQuit");
+        if (c && c->_awake && !c->_destroyed) Call(*c, &Component::OnQuit, "OnQuit");
     }
 }
 
@@ -220,11 +220,13 @@ void World::ReplaceScenes(int buildIndex) {
 
     _scenes.push_back(std::make_unique<Scene>(*this, name, buildIndex));
     Scene& scene = *_scenes.back();
+    BeginBuild();
     try {
         builder(scene);
     } catch (const std::exception& e) {
         Log::Error("Building scene " + name + " failed: " + e.what());
     }
+    EndBuild();
     auto listeners = _sceneLoadedListeners;
     for (auto& [id, listener] : listeners) listener(scene);
 }
@@ -247,7 +249,9 @@ std::vector<Scene*> World::LoadedScenes() const {
 }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
-    return ActiveScene().Create(std::move(name), parent);
+    SceneObject& o = ActiveScene().Create(std::move(name), parent);
+    o._underConstruction = false;
+    return o;
 }
 
 SceneObject* World::FindObject(std::string_view path) const {
@@ -266,9 +270,34 @@ SceneObject& World::Instantiate(const std::string& address, SceneObject* parent)
     auto it = _templates.find(address);
     if (it == _templates.end()) throw std::out_of_range("no template at address " + address);
     TemplateBuilder builder = it->second;  // a builder may register further templates
-    SceneObject& root = parent ? parent->GetScene().Create(address, parent) : ActiveScene().Create(address);
-    builder(root);
-    return root;
+    BeginBuild();
+    SceneObject* root = nullptr;
+    try {
+        root = parent ? &parent->GetScene().Create(address, parent) : &ActiveScene().Create(address);
+        builder(*root);
+    } catch (...) {
+        EndBuild();
+        throw;
+    }
+    EndBuild();
+    return *root;
+}
+
+void World::NoteConstructed(SceneObject& o) {
+    o._underConstruction = true;
+    _constructed.emplace_back(&o);
+}
+
+// The outermost builder has returned: what it made wakes, in the order it was made.
+void World::EndBuild() {
+    if (--_buildDepth > 0) return;
+    std::vector<Ref<SceneObject>> made = std::move(_constructed);
+    _constructed.clear();
+    for (auto& o : made)
+        if (o) o->_underConstruction = false;
+    // A component that wakes may destroy its object: the rest of that object then stays asleep.
+    for (auto& o : made)
+        for (size_t i = 0; o && i < o->_components.size(); ++i) RefreshLive(*o->_components[i]);
 }
 
 // --- components and destruction --------------------------------------------------------------
@@ -276,6 +305,11 @@ SceneObject& World::Instantiate(const std::string& address, SceneObject* parent)
 void World::RegisterComponent(Component& c) { _components.push_back(&c); }
 
 void World::RefreshLive(Component& c) {
+    if (!c._awake) {
+        if (c._destroyed || !c._owner->ActiveInHierarchy() || c._owner->UnderConstruction()) return;
+        c._awake = true;
+        Call(c, &Component::OnCreate, "OnCreate");
+    }
     bool live = !c._destroyed && c._enabled && c._owner->ActiveInHierarchy();
     if (!c._owner->ActiveInHierarchy()) StopAllRoutines(c);
     if (live == c._live) return;
@@ -306,6 +340,7 @@ void World::QueueDestroy(Component& c) {
 void World::CallDestroyHooks(Component& c) {
     if (c._destructionCalled) return;
     c._destructionCalled = true;
+    if (!c._awake) return;  // it never woke, so it has nothing to take down
     if (c._live) {
         c._live = false;
         Call(c, &Component::OnDisabled, "OnDisabled");

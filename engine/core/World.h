@@ -113,6 +113,8 @@ public:
 
     // The scene most recently loaded; new objects go there.
     Scene& ActiveScene();
+    // A run-time object (not part of any builder's work, even while one runs): its components
+    // wake as they are added.
     // Loaded scenes in load order, then the scene of kept objects.
     std::vector<Scene*> LoadedScenes() const;
     Scene& KeptScene() { return *_kept; }
@@ -149,7 +151,11 @@ public:
 
     // Internal hooks for the scene model.
     void RegisterComponent(Component& c);
+    // Wakes the component if it may, then matches its enabled calls to its state.
     void RefreshLive(Component& c);
+    // Inside a scene or template builder: objects made now are under construction.
+    bool Building() const { return _buildDepth > 0; }
+    void NoteConstructed(SceneObject& o);
     void RefreshLiveTree(SceneObject& o);
     void QueueDestroy(SceneObject& o);
     void QueueDestroy(Component& c);
@@ -177,6 +183,8 @@ private:
     void CallDestroyHooks(SceneObject& o);
     void CallDestroyHooks(Component& c);
     void CompactComponents();
+    void BeginBuild() { ++_buildDepth; }
+    void EndBuild();
 
     WorldOptions _options;
     Time _time;
@@ -196,6 +204,9 @@ private:
 
     std::vector<Component*> _components;
     bool _componentsDirty = false;
+    // Builders running (one inside another counts twice) and the objects they made so far.
+    int _buildDepth = 0;
+    std::vector<Ref<SceneObject>> _constructed;
     std::vector<SceneObject*> _destroyedObjects;
     std::vector<Component*> _destroyedComponents;
 

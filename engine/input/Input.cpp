@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ struct Channel {
     int kind;
     uint64_t id;
     bool operator==(const Channel&) const = default;
+};
+struct ChannelHash {
+    size_t operator()(const Channel& c) const { return std::hash<uint64_t>()(c.id * 4 + static_cast<uint64_t>(c.kind)); }
 };
 
 Channel ChannelOf(const InputEvent& e) {
@@ -46,7 +50,31 @@ InputSource& Input::AddSource(std::unique_ptr<InputSource> source) {
     return *_sources.back();
 }
 
-void Input::PollInput(World& world) { Refresh(world.GetTime().UnscaledTime()); }
+void Input::PollInput(World& world) {
+    _time = &world.GetTime();
+    // The previous frame's time moved on but no physics step came: its touch phases go on to the
+    // steps still to come. Once a step has run they have been seen.
+    bool carry = !_stepRan && _frameAdvancedPhysics;
+    if (!carry) {
+        _carriedEnds.clear();
+        _carriedBegins.clear();
+    } else {
+        for (const TouchRecord& r : _touches) {
+            PointerKey key{r.pointer, r.fromMouse};
+            if (IsOver(r.touch.phase)) {
+                _carriedEnds.push_back(r.touch);
+                _carriedBegins.erase(key);
+            } else if (r.touch.phase == TouchPhase::Began) {
+                _carriedBegins.insert(key);
+            }
+        }
+    }
+    _stepRan = false;
+    _frameAdvancedPhysics = world.GetTime().DeltaTime() > 0;
+    Refresh(world.GetTime().UnscaledTime());
+}
+
+void Input::Simulate(World&, float) { _stepRan = true; }
 
 void Input::Refresh(double now) {
     StartFrame();
@@ -54,16 +82,39 @@ void Input::Refresh(double now) {
     _heldBack.clear();
     Collect(now, events);
 
-    std::vector<Channel> heldChannels;
+    // Once one event of a channel waits for the next frame, the later ones wait behind it.
+    std::unordered_set<Channel, ChannelHash> heldChannels;
     for (const InputEvent& e : events) {
         Channel channel = ChannelOf(e);
-        bool held = std::find(heldChannels.begin(), heldChannels.end(), channel) != heldChannels.end();
+        bool held = heldChannels.count(channel) > 0;
         if (held || !Apply(e)) {
             _heldBack.push_back(e);
-            if (!held) heldChannels.push_back(channel);
+            if (!held) heldChannels.insert(channel);
         }
     }
     FinishFrame(now);
+}
+
+const std::vector<Touch>& Input::ReadersTouches() const {
+    return _time && _time->InPhysicsStep() ? _stepTouches : _frameTouches;
+}
+
+void Input::BuildStepTouches() {
+    _stepTouches = _carriedEnds;
+    for (auto it = _carriedBegins.begin(); it != _carriedBegins.end();) {
+        it = _touchIndex.count(*it) ? std::next(it) : _carriedBegins.erase(it);
+    }
+    for (const TouchRecord& r : _touches) {
+        Touch t = r.touch;
+        bool beganUnseen = (t.phase == TouchPhase::Stationary || t.phase == TouchPhase::Moved) &&
+                           _carriedBegins.count(PointerKey{r.pointer, r.fromMouse});
+        if (beganUnseen) {
+            t.phase = TouchPhase::Began;
+            t.deltaPosition = {};
+            t.deltaTime = 0;
+        }
+        _stepTouches.push_back(t);
+    }
 }
 
 void Input::Collect(double now, std::vector<InputEvent>& events) {
@@ -75,7 +126,13 @@ void Input::Collect(double now, std::vector<InputEvent>& events) {
 }
 
 void Input::StartFrame() {
-    std::erase_if(_touches, [](const TouchRecord& r) { return IsOver(r.touch.phase); });
+    size_t before = _touches.size();
+    std::erase_if(_touches, [this](const TouchRecord& r) {
+        if (!IsOver(r.touch.phase)) return false;
+        _freeFingerIds.insert(r.touch.fingerId);
+        return true;
+    });
+    if (_touches.size() != before) ReindexTouches();
     for (TouchRecord& r : _touches) {
         r.touch.phase = TouchPhase::Stationary;
         r.touch.deltaPosition = {};
@@ -103,6 +160,9 @@ void Input::FinishFrame(double now) {
     }
     _lastRefresh = now;
     _refreshed = true;
+    _frameTouches.clear();
+    for (const TouchRecord& r : _touches) _frameTouches.push_back(r.touch);
+    BuildStepTouches();
 }
 
 // False when the event has to wait for the next frame.
@@ -202,12 +262,13 @@ void Input::BeginTouch(double time, uint64_t pointer, bool fromMouse, Vec2 posit
     r.fromMouse = fromMouse;
     r.previousPosition = position;
     r.phaseChanged = true;
-    r.touch.fingerId = FreeFingerId();
+    r.touch.fingerId = TakeFingerId();
     r.touch.position = position;
     r.touch.phase = TouchPhase::Began;
     bool continuesSeries = _lastTap.valid && time - _lastTap.time <= _tapRules.interval + 1e-9 &&
                            (position - _lastTap.position).Length() <= _tapRules.distance;
     r.touch.tapCount = continuesSeries ? _lastTap.tapCount + 1 : 1;
+    _touchIndex[PointerKey{pointer, fromMouse}] = _touches.size();
     _touches.push_back(r);
 }
 
@@ -220,23 +281,30 @@ void Input::EndTouch(TouchRecord& r, double time, Vec2 position, bool canceled) 
 }
 
 Input::TouchRecord* Input::FindTouch(uint64_t pointer, bool fromMouse) {
-    for (TouchRecord& r : _touches)
-        if (r.pointer == pointer && r.fromMouse == fromMouse) return &r;
-    return nullptr;
+    auto it = _touchIndex.find(PointerKey{pointer, fromMouse});
+    return it == _touchIndex.end() ? nullptr : &_touches[it->second];
 }
 
-int Input::FreeFingerId() const {
-    for (int id = 0;; ++id) {
-        bool taken = std::any_of(_touches.begin(), _touches.end(), [id](const TouchRecord& r) { return r.touch.fingerId == id; });
-        if (!taken) return id;
+void Input::ReindexTouches() {
+    _touchIndex.clear();
+    for (size_t i = 0; i < _touches.size(); ++i) _touchIndex[PointerKey{_touches[i].pointer, _touches[i].fromMouse}] = i;
+}
+
+// The lowest id no current touch holds: a freed one if any is lower than the next new one.
+int Input::TakeFingerId() {
+    if (!_freeFingerIds.empty()) {
+        int id = *_freeFingerIds.begin();
+        _freeFingerIds.erase(_freeFingerIds.begin());
+        return id;
     }
+    return _nextFingerId++;
 }
 
 const Touch& Input::GetTouch(int index) const {
     if (index < 0 || index >= TouchCount())
         throw std::out_of_range("touch " + std::to_string(index) + " asked for, " + std::to_string(TouchCount()) +
                                 " present");
-    return _touches[static_cast<size_t>(index)].touch;
+    return ReadersTouches()[static_cast<size_t>(index)];
 }
 
 bool Input::MouseButton(int button) const {

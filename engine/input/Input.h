@@ -2,6 +2,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -11,6 +14,8 @@
 #include "engine/input/Touch.h"
 
 namespace engine {
+
+class Time;
 
 // When a new touch continues a series of taps.
 struct TapRules {
@@ -23,12 +28,16 @@ struct TapRules {
 
 // Touches, mouse and keys as the game reads them, refreshed once per frame at input-poll time.
 //
-// The state stays as it is for the rest of the frame, so the physics steps of a frame see what
-// its per-frame calls see. A phase change (Began, Ended, Canceled) and a key going down or up last
-// exactly one frame: when a frame runs several physics steps they all see it, and when a frame
-// runs none, physics-step readers miss it. A touch that begins and ends between two polls is
-// still shown whole: its end is held back to the next frame, and so is any event that would make
-// a finger, a key or a mouse button change twice in one frame.
+// The state stays as it is for the rest of the frame. A phase change (Began, Ended, Canceled) and
+// a key going down or up last exactly one frame for code that runs per frame. A touch that begins
+// and ends between two polls is still shown whole: its end is held back to the next frame, and so
+// is any event that would make a finger, a key or a mouse button change twice in one frame.
+//
+// Touches read during a physics step (Time::InPhysicsStep) also show what the frames since the
+// previous physics step did: a frame that ran no step passes its touch phases on, so a touch that
+// began there still reads Began, and one that ended there is still present, Ended, until a step
+// has run. All the steps of one frame read the same touches. Frames of paused time (time scale 0)
+// pass nothing on: a tap made while paused is not seen by the steps after the pause.
 class Input : public System {
 public:
     static constexpr int MouseButtonCount = 3;
@@ -49,10 +58,11 @@ public:
     bool ReturnActsAsButton0() const { return _returnActsAsButton0; }
 
     void PollInput(World& world) override;
+    void Simulate(World& world, float step) override;
     // The same refresh at a given time, for code that drives input without a world.
     void Refresh(double now);
 
-    int TouchCount() const { return static_cast<int>(_touches.size()); }
+    int TouchCount() const { return static_cast<int>(ReadersTouches().size()); }
     // Touches in the order they began. Throws std::out_of_range for an index past TouchCount().
     const Touch& GetTouch(int index) const;
 
@@ -77,6 +87,14 @@ private:
         Vec2 previousPosition;
         bool phaseChanged = false;
     };
+    struct PointerKey {
+        uint64_t pointer = 0;
+        bool fromMouse = false;
+        bool operator==(const PointerKey&) const = default;
+    };
+    struct PointerKeyHash {
+        size_t operator()(const PointerKey& k) const { return std::hash<uint64_t>()(k.pointer * 2 + (k.fromMouse ? 1 : 0)); }
+    };
     struct LastTap {
         bool valid = false;
         double time = 0;
@@ -94,7 +112,10 @@ private:
     void EndTouch(TouchRecord& record, double time, Vec2 position, bool canceled);
     void FinishFrame(double now);
     TouchRecord* FindTouch(uint64_t pointer, bool fromMouse);
-    int FreeFingerId() const;
+    int TakeFingerId();
+    void ReindexTouches();
+    void BuildStepTouches();
+    const std::vector<Touch>& ReadersTouches() const;
     bool LogicalKeyHeld(Key key) const;
 
     std::vector<std::unique_ptr<InputSource>> _sources;
@@ -103,6 +124,22 @@ private:
     bool _returnActsAsButton0 = false;
 
     std::vector<TouchRecord> _touches;
+    // Where each pointer's record sits in _touches.
+    std::unordered_map<PointerKey, size_t, PointerKeyHash> _touchIndex;
+    // Finger ids below _nextFingerId that no current touch holds.
+    std::set<int> _freeFingerIds;
+    int _nextFingerId = 0;
+
+    // What frame readers see, and what physics steps see (see the class comment).
+    std::vector<Touch> _frameTouches;
+    std::vector<Touch> _stepTouches;
+    // Handed on from frames that ran no physics step: touches that ended there, and pointers whose
+    // touch began there.
+    std::vector<Touch> _carriedEnds;
+    std::unordered_set<PointerKey, PointerKeyHash> _carriedBegins;
+    const Time* _time = nullptr;
+    bool _stepRan = false;
+    bool _frameAdvancedPhysics = false;
     LastTap _lastTap;
     double _lastRefresh = 0;
     bool _refreshed = false;

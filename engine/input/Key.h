@@ -19,9 +19,10 @@ enum class Key {
     Left,
     Right,
     ControllerButton0,
+    F12,  // toggles the in-game log viewer
 };
 
-inline constexpr size_t KeyCount = static_cast<size_t>(Key::ControllerButton0) + 1;
+inline constexpr size_t KeyCount = static_cast<size_t>(Key::F12) + 1;
 
 inline constexpr size_t KeyIndex(Key key) { return static_cast<size_t>(key); }
 

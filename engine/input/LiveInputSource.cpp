@@ -25,6 +25,7 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
+        case SDLK_F12: return Key::F12;
         default: return std::nullopt;
     }
 }

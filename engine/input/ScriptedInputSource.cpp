@@ -48,16 +48,34 @@ void ScriptedInputSource::Drag(double at, Vec2 from, Vec2 to, double seconds, Po
     s.to = to;
     s.kind = kind;
     s.pointer = _nextPointer++;
+    s.order = _nextOrder++;
     _strokes.push_back(s);
+    _sorted = false;
 }
 
 void ScriptedInputSource::PressKey(double at, Key key, double seconds) {
     CheckTiming(at, seconds);
     _events.push_back(InputEvent::KeyEvent(InputEventType::KeyDown, at, key));
     _events.push_back(InputEvent::KeyEvent(InputEventType::KeyUp, at + seconds, key));
+    _sorted = false;
 }
 
-void ScriptedInputSource::Push(const InputEvent& event) { _events.push_back(event); }
+void ScriptedInputSource::Push(const InputEvent& event) {
+    _events.push_back(event);
+    _sorted = false;
+}
+
+// Drops what has been delivered, then orders the rest by time (ties keep the order scheduled).
+void ScriptedInputSource::Sort() {
+    if (_sorted) return;
+    _strokes.erase(_strokes.begin(), _strokes.begin() + static_cast<std::ptrdiff_t>(_nextStroke));
+    _nextStroke = 0;
+    std::stable_sort(_strokes.begin(), _strokes.end(), [](const Stroke& a, const Stroke& b) { return a.start < b.start; });
+    _events.erase(_events.begin(), _events.begin() + static_cast<std::ptrdiff_t>(_nextEvent));
+    _nextEvent = 0;
+    std::stable_sort(_events.begin(), _events.end(), [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    _sorted = true;
+}
 
 InputEvent ScriptedInputSource::PointerEvent(const Stroke& s, InputEventType fingerType, double time,
                                              Vec2 position) const {
@@ -87,13 +105,18 @@ void ScriptedInputSource::PlayStroke(Stroke& s, double now, std::vector<Timed>& 
 }
 
 void ScriptedInputSource::Poll(double now, std::vector<InputEvent>& out) {
+    Sort();
+    while (_nextStroke < _strokes.size() && _strokes[_nextStroke].start <= now + 1e-9) {
+        const Stroke& s = _strokes[_nextStroke++];
+        auto at = std::upper_bound(_active.begin(), _active.end(), s.order,
+                                   [](uint64_t order, const Stroke& a) { return order < a.order; });
+        _active.insert(at, s);
+    }
     std::vector<Timed> due;
-    for (Stroke& s : _strokes) PlayStroke(s, now, due);
-    auto split = std::stable_partition(_events.begin(), _events.end(),
-                                       [now](const InputEvent& e) { return e.time <= now + 1e-9; });
-    for (auto it = _events.begin(); it != split; ++it) due.push_back({*it, RankOf(it->type)});
-    _events.erase(_events.begin(), split);
-    std::erase_if(_strokes, [](const Stroke& s) { return s.up; });
+    for (Stroke& s : _active) PlayStroke(s, now, due);
+    std::erase_if(_active, [](const Stroke& s) { return s.up; });
+    for (; _nextEvent < _events.size() && _events[_nextEvent].time <= now + 1e-9; ++_nextEvent)
+        due.push_back({_events[_nextEvent], RankOf(_events[_nextEvent].type)});
 
     std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) {
         return a.event.time != b.event.time ? a.event.time < b.event.time : a.rank < b.rank;
@@ -101,12 +124,15 @@ void ScriptedInputSource::Poll(double now, std::vector<InputEvent>& out) {
     for (const Timed& t : due) out.push_back(t.event);
 }
 
-bool ScriptedInputSource::Finished() const { return _strokes.empty() && _events.empty(); }
+bool ScriptedInputSource::Finished() const {
+    return _nextStroke == _strokes.size() && _active.empty() && _nextEvent == _events.size();
+}
 
 double ScriptedInputSource::EndTime() const {
     double end = 0;
-    for (const Stroke& s : _strokes) end = std::max(end, s.end);
-    for (const InputEvent& e : _events) end = std::max(end, e.time);
+    for (size_t i = _nextStroke; i < _strokes.size(); ++i) end = std::max(end, _strokes[i].end);
+    for (const Stroke& s : _active) end = std::max(end, s.end);
+    for (size_t i = _nextEvent; i < _events.size(); ++i) end = std::max(end, _events[i].time);
     return end;
 }
 

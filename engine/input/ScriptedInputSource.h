@@ -49,6 +49,7 @@ private:
         uint64_t pointer = 0;
         bool down = false;
         bool up = false;
+        uint64_t order = 0;  // the order scheduled, which breaks ties between strokes
     };
     struct Timed {
         InputEvent event;
@@ -58,9 +59,18 @@ private:
     void PlayStroke(Stroke& s, double now, std::vector<Timed>& due);
     InputEvent PointerEvent(const Stroke& s, InputEventType fingerType, double time, Vec2 position) const;
 
+    void Sort();
+
+    // Each poll looks only at what is due or under way, so a long script costs the same per poll
+    // as a short one: waiting strokes and events sit sorted by time from a cursor on.
     std::vector<Stroke> _strokes;
+    size_t _nextStroke = 0;
+    std::vector<Stroke> _active;  // started and not yet ended, in the order scheduled
     std::vector<InputEvent> _events;
+    size_t _nextEvent = 0;
+    bool _sorted = true;
     uint64_t _nextPointer = 1;
+    uint64_t _nextOrder = 0;
 };
 
 }  // namespace engine

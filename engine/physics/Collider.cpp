@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void Collider::OnCreate() { PhysicsOf(GetWorld()).Register(*this); }
+void Collider::OnAttached() { PhysicsOf(GetWorld()).Register(*this); }
 
 Collider::~Collider() {
     if (_physics) _physics->Unregister(*this);

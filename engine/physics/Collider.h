@@ -50,7 +50,7 @@ public:
     uint64_t CreationId() const { return _creationId; }
 
 protected:
-    void OnCreate() override;
+    void OnAttached() override;
 
 private:
     friend class detail::BulletScene;

@@ -16,7 +16,7 @@ Vec3 WithoutFrozen(Vec3 v, FreezeAxes f) { return {f.x ? 0 : v.x, f.y ? 0 : v.y,
 
 }  // namespace
 
-void RigidBody::OnCreate() { PhysicsOf(GetWorld()).Register(*this); }
+void RigidBody::OnAttached() { PhysicsOf(GetWorld()).Register(*this); }
 
 RigidBody::~RigidBody() {
     if (_physics) _physics->Unregister(*this);

@@ -55,7 +55,7 @@ public:
     void Teleport(Vec3 position, Quat rotation);
 
 protected:
-    void OnCreate() override;
+    void OnAttached() override;
 
 private:
     friend class detail::BulletScene;

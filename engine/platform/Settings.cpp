@@ -107,7 +107,13 @@ std::filesystem::path Settings::DefaultsFile() { return std::filesystem::path(KV
 
 void Settings::SetBool(std::string_view key, bool value) {
     auto tree = std::make_shared<Tree>(*_tree);  // copies share their tree: change our own
-    tree->root[std::string(key)] = value;
+    // "section.name" sets a member of a section, making the section if needed.
+    nlohmann::json* node = &tree->root;
+    for (size_t dot; (dot = key.find('.')) != std::string_view::npos; key = key.substr(dot + 1)) {
+        node = &(*node)[std::string(key.substr(0, dot))];
+        if (!node->is_object()) *node = nlohmann::json::object();
+    }
+    (*node)[std::string(key)] = value;
     _tree = std::move(tree);
 }
 

@@ -42,8 +42,8 @@ public:
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
 
-    // A command-line flag that wins over the file (for example --tv): sets a top-level switch in
-    // this copy of the settings only.
+    // A command-line flag that wins over the file (for example --tv): sets a switch in this copy of
+    // the settings only; "section.name" names a member of a section.
     void SetBool(std::string_view key, bool value);
 
     // The file the values came from; empty for parsed text and empty settings.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 #include <exception>
 #include <string>
 
@@ -104,11 +105,13 @@ void RenderSystem::Draw(World& world) {
         _device->SetScreenMaySleep(maySleep);
         _screenMaySleep = maySleep;
     }
+    if (_drawOnRequest && !std::exchange(_drawRequested, false)) return;
     Painter& painter = _device->BeginFrame(_screen, _options.background);
     DrawWorld(world, painter);
     DrawOverlays(painter);
     _lastDrawCalls = painter.DrawCalls();
     _device->EndFrame(_options.background);
+    ++_framesDrawn;
 }
 
 void RenderSystem::DrawWorld(World& world, Painter& painter) {

@@ -60,6 +60,15 @@ public:
 
     void Draw(World& world) override;
 
+    // On request, a frame is drawn only when RequestDraw came before it; the rest of the frame
+    // loop runs as ever. Drawing keeps no state from one frame to the next (particles and trails
+    // advance in their frame calls, layout settles when read), so a frame drawn alone looks the
+    // same as one drawn after all the others. Headless runs use it to draw only the frames they save.
+    void SetDrawOnRequest(bool onRequest) { _drawOnRequest = onRequest; }
+    void RequestDraw() { _drawRequested = true; }
+    // Frames drawn so far.
+    int64_t FramesDrawn() const { return _framesDrawn; }
+
     RenderBackend Backend() const { return _options.backend; }
     Screen GetScreen() const { return _screen; }
     // Changes the logical screen; throws std::invalid_argument for a size that is not positive.
@@ -111,6 +120,9 @@ private:
     std::vector<Overlay> _overlays;
     int _nextOverlayId = 1;
     int _lastDrawCalls = 0;
+    bool _drawOnRequest = false;
+    bool _drawRequested = false;
+    int64_t _framesDrawn = 0;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/ui/UiTree.h"
 
 namespace engine {
-void Canvas::OnCreate() {
+void Canvas::OnAttached() {
     LayoutRect* rect = Owner().Get<LayoutRect>();
     if (!rect) rect = &Owner().Add<LayoutRect>();
     rect->_canvasKnown = false;

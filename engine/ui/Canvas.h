@@ -52,7 +52,7 @@ public:
     void Fit();
 
 protected:
-    void OnCreate() override;
+    void OnAttached() override;
     // Also on the first frame, for a render system added after the canvas.
     void OnFirstFrame() override { Register(); }
     void OnEnabled() override;

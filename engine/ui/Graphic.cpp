@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void Graphic::OnCreate() {
+void Graphic::OnAttached() {
     // Every UI object has a rectangle; a graphic added to a bare object brings one.
     LayoutRect* rect = Owner().Get<LayoutRect>();
     _rect = rect ? rect : &Owner().Add<LayoutRect>();

@@ -38,7 +38,7 @@ public:
     virtual bool HitTest(Vec2 screenPoint) const;
 
 protected:
-    void OnCreate() override;
+    void OnAttached() override;
     // Paints a rectangle of local space: a plain colour without a picture, else the picture's uv
     // part. Turned or mirrored objects are drawn as a quad.
     void PaintLocalRect(Painter& painter, const RectF& local, Color tint, const Picture* picture = nullptr,

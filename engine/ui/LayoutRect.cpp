@@ -22,7 +22,7 @@ LayoutPass::LayoutPass() : _outer(LayoutRect::s_pass) {
 
 LayoutPass::~LayoutPass() { LayoutRect::s_pass = _outer; }
 
-void LayoutRect::OnCreate() { Settle(); }
+void LayoutRect::OnAttached() { Settle(); }
 
 LayoutRect* LayoutRect::ParentRect() const {
     SceneObject* parent = Owner().Parent();
@@ -34,7 +34,7 @@ LayoutRect* LayoutRect::ParentRect() const {
     return _parentRect.Get();
 }
 
-// A canvas added later resets this (Canvas::OnCreate).
+// A canvas added later resets this (Canvas::OnAttached).
 Canvas* LayoutRect::OwnCanvas() const {
     if (!_canvasKnown) {
         _canvas = Owner().Get<Canvas>();

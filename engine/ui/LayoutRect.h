@@ -96,7 +96,7 @@ public:
     void ForgetParts() { _partsKnown = false; }
 
 protected:
-    void OnCreate() override;
+    void OnAttached() override;
 
 private:
     friend class Canvas;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void RectMask::OnCreate() {
+void RectMask::OnAttached() {
     if (LayoutRect* rect = Owner().Get<LayoutRect>()) rect->ForgetParts();
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 // pointer whatever of them lies outside it (a scroll view's viewport).
 class RectMask : public Component {
 protected:
-    void OnCreate() override;
+    void OnAttached() override;
 };
 
 }  // namespace engine

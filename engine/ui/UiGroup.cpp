@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void UiGroup::OnCreate() {
+void UiGroup::OnAttached() {
     if (LayoutRect* rect = Owner().Get<LayoutRect>()) rect->ForgetParts();
 }
 

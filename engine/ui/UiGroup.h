@@ -26,7 +26,7 @@ public:
     static Effect EffectOn(const SceneObject& object);
 
 protected:
-    void OnCreate() override;
+    void OnAttached() override;
 
 private:
     float _alpha = 1;

@@ -17,7 +17,7 @@ template <class T>
 class BasePooler : public engine::Component {
 public:
     // Template address to instantiate, and the first size and growth step (at least 1). Both are
-    // scene values, read on the first frame so the scene can set them after adding the pooler.
+    // scene values; the pool is filled when the pooler wakes.
     std::string m_template;
     int m_size = 1;
 
@@ -56,7 +56,7 @@ public:
     size_t FreeCount() const { return m_freeList.size(); }
 
 protected:
-    void OnFirstFrame() override { Prepare(); }
+    void OnCreate() override { Prepare(); }
 
 private:
     void Prepare() {

@@ -36,10 +36,17 @@ engine::Task<void> GameScreen::OnLoginFinished() {
     engine::AudioPlayer* music = Manager::GetInstance()->Audio->GetAudioSource(Enum::Sound::MainBGM);
     music->SetLoop(true);
     music->Play();
-    if (UnitTest) UnitTest->SetActive(false);
+    if (UnitTest && !KeepsTestPanel()) UnitTest->SetActive(false);
     if (engine::SceneObject* loading = Manager::GetInstance()->FrontLoading.Get()) loading->SetActive(false);
     engine::Task<void> start = ScreenBase::StartAsync();
     co_await start;
+}
+
+// A developer run keeps the test panel after login (--dev-panel, or the setting); players never
+// see it once they are in.
+bool GameScreen::KeepsTestPanel() const {
+    AppServices* services = AppServices::Of(GetWorld());
+    return services && services->GetSettings().GetBool(TEST_PANEL_SETTING, false);
 }
 
 void GameScreen::OnFrame() {

@@ -11,7 +11,9 @@ namespace Tromlet {
 // on it maps the back key: with no popup in the way it asks whether to leave the game.
 class GameScreen : public ScreenBase {
 public:
-    // The developer test panel, hidden once login has finished.
+    // The developer test panel, hidden once login has finished unless this setting is true. The
+    // game screen is the one that hides it.
+    static constexpr const char* TEST_PANEL_SETTING = "developer.testPanel";
     engine::Ref<engine::SceneObject> UnitTest;
     // Taken on the first frame; read by menu navigation.
     bool IsAndroidTv = false;
@@ -25,6 +27,7 @@ protected:
 
 private:
     void ShowFrontLoading();
+    bool KeepsTestPanel() const;
     void BackOnHomeScreen();
 };
 

@@ -42,6 +42,13 @@ public:
     // The instance, or nullptr while the application is quitting.
     static T* Instance();
     static T* GetInstance() { return Instance(); }
+    // The instance already handed out, without looking for or making one; nullptr while quitting.
+    // For code called often (every label set) that must not create the owner it reads.
+    static T* Existing() {
+        if (Quitting) return nullptr;
+        std::lock_guard<std::recursive_mutex> guard(Lock);
+        return _instance.Get();
+    }
 
 protected:
     // Read at creation: a subclass that must not outlive its scene clears it in its constructor.

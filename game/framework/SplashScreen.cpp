@@ -8,15 +8,23 @@
 #include "game/data/DataStatic.h"
 #include "game/framework/Extension.h"
 #include "game/framework/Manager.h"
+#include "game/framework/Reporter.h"
 
 namespace Tromlet {
 
-void SplashScreen::OnFirstFrame() {
-    // The images are set by the scene after the splash is added, so they are made transparent
-    // here, before anything has been drawn.
+void SplashScreen::OnCreate() {
     if (Background) Extension::SetAlpha(*Background, 0);
     if (Logo) Extension::SetAlpha(*Logo, 0);
-    if (Reporter) Reporter->SetActive(false);
+}
+
+void SplashScreen::OnFirstFrame() {
+    // The viewer hides its lines and stays awake for its toggle key; a bare object is just hidden.
+    if (Reporter) {
+        if (auto* viewer = Reporter->Get<Tromlet::Reporter>())
+            viewer->Hide();
+        else
+            Reporter->SetActive(false);
+    }
     StartRoutine(SplashRoutine(), "SplashRoutine");
     StartUpAsync();
 }

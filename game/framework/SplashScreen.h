@@ -25,6 +25,7 @@ public:
     bool IsDone() const { return _isDone; }
 
 protected:
+    void OnCreate() override;
     void OnFirstFrame() override;
 
 private:

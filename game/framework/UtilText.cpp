@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/text/Localization.h"
+#include "game/data/DataSelf.h"
 
 namespace Tromlet {
 namespace {
@@ -67,9 +68,9 @@ std::string UtilText::FormatTimeUnit(long long seconds, const engine::Localizati
 }
 
 std::string UtilText::FormatTimeUnit(long long seconds) {
-    engine::World* world = engine::World::Current();
     // Before the phrase table is up the unit reads empty, as any unknown phrase does.
-    return FormatTimeUnit(seconds, world ? world->FindFirst<engine::Localization>(true) : nullptr);
+    DataSelf* owner = DataSelf::Existing();
+    return FormatTimeUnit(seconds, owner ? owner->Localization.Get() : nullptr);
 }
 
 std::string UtilText::FormatTimeUnit(long long seconds, const engine::Localization* localization) {

@@ -55,6 +55,8 @@ void PopupBase::SetButtonInteractible(bool interactible) {
 }
 
 void PopupBase::Sync() {
+    // Whatever was asked of the animator so far has now played out.
+    _awaitingAnimator = false;
     _inTransition = false;
     // Cleared before the call, so a callback may store a new one for the next transition.
     std::function<void()> callback = std::exchange(OnSync, nullptr);
@@ -63,22 +65,42 @@ void PopupBase::Sync() {
 }
 
 void PopupBase::SetEvent(int value) {
-    bool unchanged = (Animator ? Animator->GetInteger(EventParameter) : _event) == value;
     _event = value;
-    if (Animator) Animator->SetInteger(EventParameter, value);
-    if (!unchanged) {
-        _inTransition = true;
+    if (!Animator) {
+        // Nothing plays without an animator: the change is settled on the next frame.
+        StartRoutine(SettleRoutine(), "PopupBase.Settle");
         return;
     }
-    // The same value again starts no transition, so none would report back: a popup shown while
-    // open, or closed while closed, is settled on the next frame instead. One still under way
-    // reports for both.
-    if (!_inTransition) StartRoutine(SettleRoutine(), "PopupBase.Settle");
+    WatchAnimator();
+    Animator->SetInteger(EventParameter, value);
+    _awaitingAnimator = true;
+}
+
+void PopupBase::WatchAnimator() {
+    if (_watched == Animator) return;
+    _watched = Animator;
+    engine::Ref<PopupBase> self(this);
+    Animator->AddEvaluationListener([self](bool tookTransition) {
+        if (PopupBase* popup = self.Get()) popup->OnAnimatorEvaluated(tookTransition);
+    });
+}
+
+// The animator says what it made of the last "Event": a transition whose clip will call Sync, or
+// none (shown while open, closed while closed, or both in one frame), when only a transition
+// still playing can report, and without one nothing ever would.
+void PopupBase::OnAnimatorEvaluated(bool tookTransition) {
+    if (!_awaitingAnimator) return;
+    _awaitingAnimator = false;
+    if (tookTransition) {
+        _inTransition = true;
+    } else if (!_inTransition) {
+        Sync();
+    }
 }
 
 engine::Routine PopupBase::SettleRoutine() {
     co_await engine::NextFrame();
-    if (!_inTransition) Sync();
+    Sync();
 }
 
 bool PopupBase::BackKeyWentDown() const {

@@ -53,13 +53,19 @@ protected:
 
 private:
     void SetEvent(int value);
+    void WatchAnimator();
+    void OnAnimatorEvaluated(bool tookTransition);
     engine::Routine SettleRoutine();
     bool BackKeyWentDown() const;
 
     // The state when there is no animator to hold it.
     int _event = -1;
-    // An open or close has started and its Sync has not come yet.
+    // "Event" was set and the animator has not evaluated it yet.
+    bool _awaitingAnimator = false;
+    // The animator took a transition for an open or close and its Sync has not come yet.
     bool _inTransition = false;
+    // The animator whose evaluations this popup hears.
+    engine::Ref<engine::Animator> _watched;
 };
 
 }  // namespace Tromlet

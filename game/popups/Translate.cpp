@@ -1,17 +1,15 @@
 #include "game/popups/Translate.h"
 
-#include "engine/core/World.h"
 #include "engine/text/Localization.h"
+#include "game/data/DataSelf.h"
 
 namespace Tromlet {
 
-// The lookup lives under the service hub and is kept across scenes; including inactive objects
-// keeps texts right while the hub's branch is being set up.
+// The lookup is the one the player data owner made; before it exists texts read empty.
 std::string Translate(const std::string& key) {
     if (key.empty()) return {};
-    engine::World* world = engine::World::Current();
-    if (!world) return {};
-    engine::Localization* localization = world->FindFirst<engine::Localization>(true);
+    DataSelf* owner = DataSelf::Existing();
+    engine::Localization* localization = owner ? owner->Localization.Get() : nullptr;
     return localization ? localization->Get(key) : std::string{};
 }
 

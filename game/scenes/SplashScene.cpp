@@ -1,15 +1,45 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiImage.h"
 #include "game/framework/IapApplicationQuitTempFix.h"
+#include "game/framework/Reporter.h"
 #include "game/framework/SplashScreen.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/ScenePictures.h"
 
 namespace Tromlet {
 namespace {
+
+// Above everything else, the loading indicator too; it lets taps through to the game.
+constexpr int kReporterOrder = 2000;
+
+engine::SceneObject& BuildReporter(engine::Scene& scene) {
+    engine::SceneObject& root = scene.Create("Reporter");
+    root.Add<engine::Canvas>().SetSortOrder(kReporterOrder);
+    engine::SceneObject& view = scene.Create("View", &root);
+    auto& dim = view.Add<engine::UiImage>();
+    dim.color = {0.0f, 0.0f, 0.0f, 0.72f};
+    dim.raycastTarget = false;
+    dim.Rect().Stretch();
+    engine::SceneObject& text = scene.Create("Lines", &view);
+    auto& rect = text.Add<engine::LayoutRect>();
+    rect.Stretch();
+    rect.SetOffsetMin({28, 28});
+    rect.SetOffsetMax({-28, -28});
+    auto& lines = text.Add<engine::Label>();
+    lines.SetFontSize(26);
+    lines.SetWrap(true);
+    lines.SetAlignment(engine::TextAlignment::LowerLeft);
+    lines.color = {0.85f, 0.95f, 0.85f, 1.0f};
+    lines.raycastTarget = false;
+    auto& viewer = root.Add<Reporter>();
+    viewer.View = &view;
+    viewer.Lines = &lines;
+    return root;
+}
 
 engine::UiImage& SplashImage(engine::Scene& scene, engine::SceneObject& canvas, const char* name, const char* address) {
     engine::SceneObject& object = scene.Create(name, &canvas);
@@ -32,8 +62,8 @@ void BuildSplashScene(engine::Scene& scene) {
     logo.Rect().SetSizeDelta({720, 720});
     logo.Rect().SetAnchoredPosition({0, 120});
 
-    // The in-game log viewer's place; hidden by the splash on its first frame.
-    engine::SceneObject& reporter = scene.Create("Reporter");
+    // The in-game log viewer; the splash hides it on its first frame, F12 shows it.
+    engine::SceneObject& reporter = BuildReporter(scene);
 
     auto& splash = scene.Create("SplashScreen").Add<SplashScreen>();
     splash.Background = &background;

@@ -12,6 +12,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/framework/Enum.h"
 #include "game/framework/Manager.h"
+#include "game/framework/Reporter.h"
 #include "game/framework/ScreenBase.h"
 #include "game/popups/PopupManager.h"
 
@@ -97,10 +98,8 @@ void TestPanel::ShowConsent() {
     Popups().Consent().Show([](bool given) { Report(given ? "consent given" : "consent refused"); });
 }
 
-// The panel is for trying things before and during login; the game screen also hides it then.
-void TestPanel::OnFrame() {
-    ScreenBase* screen = ScreenBase::GetInstance();
-    if (screen && screen->IsInitialize) Owner().SetActive(false);
+void TestPanel::ToggleLog() {
+    if (Reporter* viewer = Reporter::Current()) viewer->Toggle();
 }
 
 engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
@@ -108,7 +107,7 @@ engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
     auto& rect = panel.Add<engine::LayoutRect>();
     rect.SetAnchors({0, 1}, {0, 1});
     rect.SetPivot({0, 1});
-    const int buttons = 5;
+    const int buttons = 6;
     rect.SetSizeDelta({kButtonSize.x + 2 * kGap, 80 + buttons * (kButtonSize.y + kGap)});
     rect.SetAnchoredPosition({12, -120});
     panel.Add<engine::UiImage>().color = kPanelColor;
@@ -130,6 +129,7 @@ engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
     AddPanelButton(panel, "Notification", 2, call(&TestPanel::ShowNotification));
     AddPanelButton(panel, "Conflict", 3, call(&TestPanel::ShowConflict));
     AddPanelButton(panel, "Consent", 4, call(&TestPanel::ShowConsent));
+    AddPanelButton(panel, "Log", 5, call(&TestPanel::ToggleLog));
     return panel;
 }
 

@@ -10,7 +10,7 @@ class SceneObject;
 namespace Tromlet {
 
 // The developer test panel of the game scene: one button per popup kind, each opening it with
-// sample content. It goes away once login has finished.
+// sample content, and one for the log viewer. The game screen hides it once login has finished.
 class TestPanel : public engine::Component {
 public:
     void ShowInfo();
@@ -18,9 +18,7 @@ public:
     void ShowNotification();
     void ShowConflict();
     void ShowConsent();
-
-protected:
-    void OnFrame() override;
+    void ToggleLog();
 
 private:
     static void Report(const std::string& what);

@@ -11,10 +11,9 @@ void DefaultSelector::SetDefault(MenuSelector* defaultSelector, std::vector<engi
 
 void DefaultSelector::OnEnabled() { StartRoutine(SelectRoutine(), "DefaultSelector.Select"); }
 
-// The game screen finds out whether it runs on a TV while it starts, so wait for it. The first
-// look comes a frame late: a builder enables the component while adding it, before it sets Default.
+// The game screen finds out whether it runs on a TV while it starts, so wait for it; once it has,
+// the selection is made on the frame the component is enabled.
 engine::Routine DefaultSelector::SelectRoutine() {
-    co_await engine::NextFrame();
     while (!HasGameScreen()) co_await engine::Seconds(LOOK_AGAIN_DELAY);
     while (!IsGameScreenInitialized()) co_await engine::Seconds(LOOK_AGAIN_DELAY);
     if (!IsAndroidTvScreen()) co_return;

@@ -20,9 +20,7 @@ engine::Vec3 AxisOf(ForwardInfinite::Direction direction) {
 }
 }  // namespace
 
-// The scene sets the fields after the component is added, so the set-up waits for the first
-// frame; physics steps only reach a component after that. A StartMove before it is kept.
-void ForwardInfinite::OnFirstFrame() {
+void ForwardInfinite::OnCreate() {
     _multi = IsBackward ? -1.0f : 1.0f;
     _baseVector = AxisOf(Move);
     if (!UseStart) _isStart = true;

@@ -21,7 +21,7 @@ public:
     bool IsMoving() const { return _isStart; }
 
 protected:
-    void OnFirstFrame() override;
+    void OnCreate() override;
     void OnPhysicsStep() override;
 
 private:

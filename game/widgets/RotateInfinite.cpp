@@ -19,8 +19,7 @@ engine::Vec3 AxisOf(RotateInfinite::Direction direction) {
 }
 }  // namespace
 
-// Fields are set by the scene after the add, so they are read on the first frame.
-void RotateInfinite::OnFirstFrame() {
+void RotateInfinite::OnCreate() {
     _multi = IsClockWise ? -1.0f : 1.0f;
     _baseVector = AxisOf(Type);
 }

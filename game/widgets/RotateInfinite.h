@@ -16,7 +16,7 @@ public:
     Direction Type = Direction::X;
 
 protected:
-    void OnFirstFrame() override;
+    void OnCreate() override;
     void OnFrame() override;
 
 private:

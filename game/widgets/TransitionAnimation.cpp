@@ -10,12 +10,9 @@ namespace {
 constexpr const char* kSlideRoutine = "TransitionAnimation.Slide";
 }
 
-// The origin is the element's place once the scene has set it up; a play before the first frame
-// takes it then.
-void TransitionAnimation::RecordOrigin() {
-    if (_hasOrigin || !Rect) return;
-    _origin = Rect->GetTransform().LocalPosition();
-    _hasOrigin = true;
+// The origin is where the scene placed the element.
+void TransitionAnimation::OnCreate() {
+    if (Rect) _origin = Rect->GetTransform().LocalPosition();
 }
 
 engine::Vec3 TransitionAnimation::TargetPosition() const {
@@ -42,14 +39,12 @@ void TransitionAnimation::Play() {
         engine::Log::Warning("TransitionAnimation on " + Owner().Path() + " has no Rect to slide");
         return;
     }
-    RecordOrigin();
     StopRoutines(kSlideRoutine);
     StartRoutine(SlideRoutine(TargetPosition()), kSlideRoutine);
 }
 
 void TransitionAnimation::ResetAnimation() {
     if (!Rect) return;
-    RecordOrigin();
     StopRoutines(kSlideRoutine);
     Rect->GetTransform().SetLocalPosition(_origin);
 }

@@ -23,15 +23,13 @@ public:
     engine::Vec3 Origin() const { return _origin; }
 
 protected:
-    void OnFirstFrame() override { RecordOrigin(); }
+    void OnCreate() override;
 
 private:
-    void RecordOrigin();
     engine::Vec3 TargetPosition() const;
     engine::Routine SlideRoutine(engine::Vec3 target);
 
     engine::Vec3 _origin;
-    bool _hasOrigin = false;
 };
 
 }  // namespace Tromlet

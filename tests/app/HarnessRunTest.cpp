@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/EngineSystems.h"
 #include "DemoScene.h"
 #include "app/ExitCode.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/json/Json.h"
 
 namespace {
@@ -203,6 +205,27 @@ TEST_F(HarnessRun, ScreenshotsAskTheDrawingHookAtTheirTime) {
               kickvane::ExitOk);
     EXPECT_EQ(shots, (std::vector<std::pair<std::string, uint64_t>>{{"a.png", 0}, {"b.png", 5}}));
     EXPECT_EQ(Run({"--headless", "--frames", "2", "--screenshot", "0:fails.png"}), kickvane::ExitRuntimeFailure);
+}
+
+TEST_F(HarnessRun, AHeadlessRunDrawsOnlyTheFramesItSaves) {
+    // Frames drawn by the time each picture is saved: one each, not every frame before it.
+    std::vector<int64_t> drawnAtShots;
+    hooks.addSystems = [&](kickvane::RunContext& run) {
+        kickvane::AddEngineSystems(run);
+        auto* render = run.world.GetSystem<engine::RenderSystem>();
+        auto save = run.hooks.screenshot;
+        run.hooks.screenshot = [&drawnAtShots, render, save](const std::string& file) {
+            drawnAtShots.push_back(render->FramesDrawn());
+            return save(file);
+        };
+    };
+    ASSERT_EQ(Run({"--headless", "--frames", "60", "--screenshot", "0.5:" + Path("a.png"), "--screenshot",
+                   "0.8:" + Path("b.png")}),
+              kickvane::ExitOk)
+        << err.str();
+    EXPECT_EQ(drawnAtShots, (std::vector<int64_t>{1, 2}));
+    EXPECT_GT(fs::file_size(Path("a.png")), 0u);
+    EXPECT_GT(fs::file_size(Path("b.png")), 0u);
 }
 
 TEST_F(HarnessRun, BackKeyOrQuitEndsTheRunEarlyAndTheLogFileGetsTheLines) {

@@ -119,7 +119,9 @@ TEST_F(StartupScenarioTest, TheSplashFadesHoldsAndFadesOutIntoTheGameScene) {
     RunTo(0.5);
     EXPECT_NEAR(alphas().first, 0.5f, 0.05f);
     EXPECT_EQ(alphas().second, 0.0f);
-    EXPECT_FALSE(world->FindObject("Reporter")->ActiveSelf());
+    // The log viewer stays awake for its key; what it shows is hidden.
+    ASSERT_NE(world->FindObject("Reporter/View"), nullptr);
+    EXPECT_FALSE(world->FindObject("Reporter/View")->ActiveSelf());
     RunTo(1.8);
     EXPECT_EQ(alphas().first, 1.0f);
     EXPECT_NEAR(alphas().second, 0.5f, 0.05f);

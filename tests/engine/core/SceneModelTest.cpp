@@ -222,3 +222,84 @@ TEST(SceneModel, APhysicsStepLastsTheFixedStepAtAnyTimeScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes the value of its field at each call, so a test sees what the component woke with.
+class Tuned : public engine::Component {
+public:
+    explicit Tuned(std::vector<std::string>* journal) : _journal(journal) {}
+    int value = 0;
+
+protected:
+    void OnCreate() override { _journal->push_back("create " + std::to_string(value)); }
+    void OnEnabled() override { _journal->push_back("enable " + std::to_string(value)); }
+    void OnDestroyed() override { _journal->push_back("destroyed"); }
+    void OnQuit() override { _journal->push_back("quit"); }
+
+private:
+    std::vector<std::string>* _journal;
+};
+
+TEST(WakeOrder, BuiltComponentsWakeWithTheirValuesOnceTheBuilderHasReturned) {
+    std::vector<std::string> j;
+    World world;
+    // Nested templates: the inner one's components wait for the outer builder too.
+    world.RegisterTemplate("Inner", [&](SceneObject& root) { root.Add<Tuned>(&j).value = 2; });
+    world.RegisterTemplate("Outer", [&](SceneObject& root) {
+        root.Add<Tuned>(&j).value = 1;
+        SceneObject& inner = world.Instantiate("Inner", &root);
+        EXPECT_TRUE(j.empty()) << "woke inside the builder";
+        inner.Get<Tuned>()->value = 3;  // the outer builder adjusts what it made
+        SceneObject& hidden = root.GetScene().Create("Hidden", &root);
+        hidden.SetActive(false);
+        hidden.Add<Tuned>(&j).value = 4;
+    });
+    SceneObject& outer = world.Instantiate("Outer");
+    EXPECT_EQ(j, (std::vector<std::string>{"create 1", "enable 1", "create 3", "enable 3"}));
+
+    // The inactive one wakes when it first becomes active.
+    j.clear();
+    outer.Find("Hidden")->SetActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"create 4", "enable 4"}));
+
+    // A scene builder works the same way (the template's three objects go first).
+    j.clear();
+    world.RegisterScene(3, "Built", [&](engine::Scene& scene) { scene.Create("A").Add<Tuned>(&j).value = 5; });
+    world.LoadScene(3);
+    EXPECT_EQ(j, (std::vector<std::string>{"destroyed", "destroyed", "destroyed", "create 5", "enable 5"}));
+
+    // At run time a component wakes during the add, before any field is set.
+    j.clear();
+    world.CreateObject("Runtime").Add<Tuned>(&j).value = 6;
+    EXPECT_EQ(j, (std::vector<std::string>{"create 0", "enable 0"}));
+}
+
+TEST(WakeOrder, AnObjectMadeAtRunTimeInsideABuilderWakesAtOnce) {
+    // What a builder looks up on first use (a singleton) is ready for the builder to call.
+    std::vector<std::string> j;
+    World world;
+    world.RegisterTemplate("T", [&](SceneObject&) {
+        world.CreateObject("Service").Add<Tuned>(&j);
+        EXPECT_EQ(j, (std::vector<std::string>{"create 0", "enable 0"}));
+    });
+    world.Instantiate("T");
+    EXPECT_EQ(j.size(), 2u);
+}
+
+TEST(WakeOrder, AComponentThatNeverWokeGetsNoDestructionOrQuitCall) {
+    std::vector<std::string> j;
+    {
+        World world;
+        SceneObject& o = world.CreateObject("Off");
+        o.SetActive(false);
+        o.Add<Tuned>(&j);
+        SceneObject& on = world.CreateObject("On");
+        on.Add<Tuned>(&j);
+        j.clear();
+        world.Frame(0.016f);
+    }
+    EXPECT_EQ(j, (std::vector<std::string>{"quit", "destroyed"}));
+}
+
+}  // namespace

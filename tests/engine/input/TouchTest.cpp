@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -203,32 +204,79 @@ TEST(Input, CanceledTouchBreaksTheTapSeries) {
     EXPECT_EQ(rig.BeganTapCounts(0.6), (std::vector<int>{1}));
 }
 
-// Reads the first touch in physics steps, as the tap area does.
-class StepReader : public engine::Component {
+// Reads the first touch in physics steps, as the tap area does, and in frames.
+class TouchReaders : public engine::Component {
 public:
-    std::vector<std::string> seen;
+    std::vector<std::string> steps;
+    std::vector<std::string> frames;
 
 protected:
-    void OnPhysicsStep() override {
-        auto* input = GetWorld().GetSystem<Input>();
-        if (input->TouchCount()) seen.push_back(engine::TouchPhaseName(input->GetTouch(0).phase));
+    static std::string FirstPhase(Input& input) {
+        return input.TouchCount() ? engine::TouchPhaseName(input.GetTouch(0).phase) : "-";
+    }
+    void OnPhysicsStep() override { steps.push_back(FirstPhase(*GetWorld().GetSystem<Input>())); }
+    void OnFrame() override { frames.push_back(FirstPhase(*GetWorld().GetSystem<Input>())); }
+};
+
+// A world at 1/60 s frames (five physics steps and six frames in each 0.1 s) with one scripted tap.
+struct StepWorld {
+    engine::World world;
+    ScriptedInputSource* script;
+    TouchReaders* readers;
+
+    StepWorld() {
+        auto source = std::make_unique<ScriptedInputSource>();
+        script = source.get();
+        world.AddSystem<Input>(std::move(source));
+        readers = &world.CreateObject("Readers").Add<TouchReaders>();
+        world.Frame(1.0f / 60);  // first-frame call; touches are read from the next frame on
+    }
+    void RunUntil(double time) {
+        while (world.GetTime().UnscaledTime() < time) world.Frame(1.0f / 60);
     }
 };
 
-TEST(Input, PhysicsStepsOfAFrameSeeThatFramesTouchAndAFrameWithoutStepsMissesIt) {
-    engine::World world;
-    auto source = std::make_unique<ScriptedInputSource>();
-    ScriptedInputSource& script = *source;
-    world.AddSystem<Input>(std::move(source));
-    auto& reader = world.CreateObject("Reader").Add<StepReader>();
-    world.Frame(0.02f);  // first-frame call; touches start after it
+long Count(const std::vector<std::string>& phases, const char* phase) {
+    return std::count(phases.begin(), phases.end(), phase);
+}
 
-    script.Hold(0.03, {1, 1}, 0.02);
-    world.Frame(0.04f);  // the finger lands: two physics steps, both see Began
-    EXPECT_EQ(reader.seen, (std::vector<std::string>{"Began", "Began"}));
-    world.Frame(0.005f);  // the lift falls in a frame without a physics step
-    world.Frame(0.02f);   // the touch is gone by the next step
-    EXPECT_EQ(reader.seen, (std::vector<std::string>{"Began", "Began"}));
+TEST(Input, PhysicsStepsSeeEveryTapWhateverFrameItStartsOn) {
+    // Start times across one 0.1 s cycle, half a frame apart: some lifts fall in the frame
+    // that runs no physics step.
+    for (int k = 0; k < 12; ++k) {
+        const double start = 0.5 + k / 120.0 + 0.001;
+        SCOPED_TRACE("tap at " + std::to_string(start));
+        StepWorld w;
+        w.script->Tap(start, {10, 10});
+        w.RunUntil(1.0);
+        EXPECT_EQ(Count(w.readers->steps, "Began"), 1);
+        EXPECT_EQ(Count(w.readers->steps, "Ended"), 1);
+        EXPECT_EQ(w.readers->steps.back(), "-") << "the ended touch is gone once a step has seen it";
+        // Frame readers see each phase on exactly one frame, as before.
+        EXPECT_EQ(Count(w.readers->frames, "Began"), 1);
+        EXPECT_EQ(Count(w.readers->frames, "Ended"), 1);
+    }
+}
+
+TEST(Input, AllStepsOfOneFrameSeeTheSameTouches) {
+    StepWorld w;
+    w.RunUntil(0.05);
+    w.script->Hold(0.07, {1, 1}, 0.02);
+    w.readers->steps.clear();
+    w.world.Frame(0.04f);  // the finger lands: two steps, both see Began
+    EXPECT_EQ(w.readers->steps, (std::vector<std::string>{"Began", "Began"}));
+}
+
+TEST(Input, ATapWhileTimeIsStoppedIsNotHandedToTheStepsAfterIt) {
+    StepWorld w;
+    w.world.GetTime().SetTimeScale(0);
+    w.script->Tap(0.2, {10, 10});  // as on a resume button
+    w.RunUntil(0.4);
+    w.world.GetTime().SetTimeScale(1);
+    w.readers->steps.clear();
+    w.RunUntil(0.6);
+    EXPECT_EQ(Count(w.readers->steps, "Ended"), 0);
+    EXPECT_EQ(Count(w.readers->steps, "Began"), 0);
 }
 
 }  // namespace

@@ -20,10 +20,13 @@ protected:
     void SetUp() override {
         HubTestWorld::SetUp();
         world->RegisterTemplate("Coin", [](engine::SceneObject& root) { root.Add<Coin>(); });
-        pooler = &world->CreateObject("Pool").Add<BasePooler<Coin>>();
-        pooler->m_template = "Coin";
-        pooler->m_size = 2;
-        Frames(1);
+        // The pool fills when it wakes, with the values its scene gave it.
+        world->RegisterTemplate("Pool", [](engine::SceneObject& root) {
+            auto& pool = root.Add<BasePooler<Coin>>();
+            pool.m_template = "Coin";
+            pool.m_size = 2;
+        });
+        pooler = world->Instantiate("Pool").Get<BasePooler<Coin>>();
     }
     BasePooler<Coin>* pooler = nullptr;
 };

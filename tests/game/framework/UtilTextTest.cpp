@@ -4,10 +4,12 @@
 #include <string>
 
 #include "engine/text/Localization.h"
+#include "game/data/DataSelf.h"
 #include "game/framework/Extension.h"
 #include "game/framework/HelperUtil.h"
 #include "game/framework/Util.h"
 #include "game/framework/UtilText.h"
+#include "game/popups/Translate.h"
 #include "tests/game/framework/HubTestWorld.h"
 
 namespace {
@@ -66,11 +68,30 @@ TEST(UtilTextTest, SeparateCapitalStartsAWordAtEachCapitalFollowedByASmallLetter
 
 class TimeUnitTest : public HubTestWorld {};
 
+// Phrases come from the lookup the player data owner holds, not from whichever lookup a search of
+// the scenes meets first; without an owner they read empty.
+TEST_F(TimeUnitTest, PhrasesComeFromTheLookupOfThePlayerDataOwner) {
+    Write("stray/English.json", R"({"Popup/Ok": "stray", "Game/Seconds": "stray"})");
+    Write("text/English.json", R"({"Popup/Ok": "OK", "Game/Seconds": "sec"})");
+    auto& stray = world->CreateObject("Stray").Add<engine::Localization>();
+    stray.SetDirectory((root / "stray").string());
+    ASSERT_TRUE(stray.Rebuild());
+    EXPECT_EQ(Tromlet::Translate("Popup/Ok"), "") << "no owner yet";
+
+    auto& owned = world->CreateObject("Owned").Add<engine::Localization>();
+    owned.SetDirectory((root / "text").string());
+    ASSERT_TRUE(owned.Rebuild());
+    Tromlet::DataSelf::GetInstance()->Localization = &owned;
+    EXPECT_EQ(Tromlet::Translate("Popup/Ok"), "OK");
+    EXPECT_EQ(UtilText::FormatTimeUnit(5), "5 sec");
+}
+
 TEST_F(TimeUnitTest, FormatTimeUnitSwitchesUnitsAtTwoHoursAndTwoMinutes) {
     Write("text/English.json", R"({"Game/Hours": "hours", "Game/Minutes": "min", "Game/Seconds": "sec"})");
     auto& localization = world->CreateObject("Lookup").Add<engine::Localization>();
     localization.SetDirectory((root / "text").string());
     ASSERT_TRUE(localization.Rebuild());
+    Tromlet::DataSelf::GetInstance()->Localization = &localization;
 
     EXPECT_EQ(UtilText::FormatTimeUnit(7200), "2 hours");
     EXPECT_EQ(UtilText::FormatTimeUnit(7199), "119 min");

@@ -1,3 +1,7 @@
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "game/popups/PopupInfo.h"
@@ -98,6 +102,64 @@ TEST_F(PopupStackTest, ClosingWhileOpeningEndsInOneSyncAfterTheClosing) {
     EXPECT_EQ(syncs, 1);
     EXPECT_FALSE(PopupBase::AlredyTriggerClose);
     EXPECT_FALSE(lower->Owner().Find("Content")->ActiveSelf());
+}
+
+// Every open and every close ends in Sync, also when the animator has nothing to play for it;
+// otherwise AlredyTriggerClose stays true and the back key is dead for the rest of the run.
+struct SyncCase {
+    const char* name;
+    bool startOpen;
+    std::function<void(PopupInfo&)> act;
+    bool openAfter;
+};
+
+TEST_F(PopupStackTest, EveryOpenAndCloseEndsInSyncWhatTheAnimatorPlays) {
+    const SyncCase cases[] = {
+        {"open", false, [](PopupInfo& p) { p.Show(); }, true},
+        {"close", true, [](PopupInfo& p) { p.Close(); }, false},
+        {"close and show again while open", true, [](PopupInfo& p) { p.Close(); p.Show(); }, true},
+        {"show and close while closed", false, [](PopupInfo& p) { p.Show(); p.Close(); }, false},
+        {"close button shows the same popup again", true,
+         [](PopupInfo& p) {
+             // Once, as a retry would: the next press closes it for good.
+             auto again = std::make_shared<bool>(true);
+             p.SetButtonListener([&p, again] {
+                 if (std::exchange(*again, false)) p.Show();
+             });
+             p.CloseButton->Press();
+         },
+         true},
+    };
+    for (const SyncCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PopupBase::PopupStack.clear();
+        PopupBase::AlredyTriggerClose = false;
+        PopupInfo& popup = Make<PopupInfo>("PopupInfo");
+        Frames(1);
+        if (c.startOpen) Open(popup);
+        ASSERT_FALSE(PopupBase::AlredyTriggerClose);
+
+        int syncs = 0;
+        popup.OnSync = [&] { ++syncs; };
+        c.act(popup);
+        EXPECT_TRUE(PopupBase::AlredyTriggerClose);
+        Settle();
+        EXPECT_FALSE(PopupBase::AlredyTriggerClose);
+        EXPECT_EQ(syncs, 1);
+        EXPECT_EQ(popup.IsPopupActive(), c.openAfter);
+        EXPECT_EQ(popup.Owner().Find("Content")->ActiveSelf(), c.openAfter) << "what shows matches the state";
+        EXPECT_EQ(StackSize(), c.openAfter ? 1u : 0u);
+
+        // The back key is alive again: it closes the popup that stayed open.
+        if (c.openAfter) {
+            PressBack();
+            EXPECT_FALSE(popup.IsPopupActive());
+            Settle();
+            EXPECT_FALSE(PopupBase::AlredyTriggerClose);
+        }
+        popup.Owner().Destroy();
+        Frames(1);
+    }
 }
 
 TEST_F(PopupStackTest, TheBackKeyClosesOnlyTheUpperPopupThenTheLowerOne) {

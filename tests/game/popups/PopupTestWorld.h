@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRect.h"
+#include "game/data/DataSelf.h"
 #include "game/framework/GameScreen.h"
 #include "game/framework/Singleton.h"
 #include "game/popups/PopupBase.h"
@@ -57,6 +58,7 @@ struct PopupWorld : ::testing::Test {
         auto& localization = world.CreateObject("Localization").Add<engine::Localization>();
         localization.SetDirectory(textDir.string());
         ASSERT_TRUE(localization.SetLanguage("English"));
+        Tromlet::DataSelf::GetInstance()->Localization = &localization;
     }
 
     // A started game screen with the given device fact; switched off so that it runs no login.
@@ -76,6 +78,7 @@ struct PopupWorld : ::testing::Test {
         auto& localization = world.CreateObject("Localization").Add<engine::Localization>();
         localization.SetDirectory(std::string(KV_ASSET_DIR) + "/text");
         EXPECT_TRUE(localization.SetLanguage("English"));
+        Tromlet::DataSelf::GetInstance()->Localization = &localization;
         return localization;
     }
 

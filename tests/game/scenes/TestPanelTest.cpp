@@ -11,8 +11,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/platform/Settings.h"
+#include "game/framework/AppServices.h"
+#include "game/data/DataStatic.h"
+#include "game/framework/AddressableManager.h"
+#include "game/framework/AssetKinds.h"
 #include "game/framework/GameScreen.h"
 #include "game/framework/Manager.h"
+#include "game/framework/Reporter.h"
 #include "game/framework/Singleton.h"
 #include "game/popups/PopupManager.h"
 #include "game/popups/PopupTemplates.h"
@@ -111,17 +117,60 @@ TEST_F(TestPanelTest, TheSampleSelectionAsksToLeaveWithTheButtonsReversed) {
     EXPECT_TRUE(log.Contains("[TestPanel] selection rejected"));
 }
 
-TEST_F(TestPanelTest, ThePanelGoesAwayOnceLoginHasFinished) {
-    engine::SceneObject& object = world.CreateObject("GameScreen");
-    object.SetActive(false);
-    auto& screen = object.Add<GameScreen>();
-    screen.SetEnabled(false);
-    object.SetActive(true);
-    Frames(2);
-    EXPECT_TRUE(panel->ActiveSelf());
-    screen.IsInitialize = true;
-    Frames(1);
-    EXPECT_FALSE(panel->ActiveSelf());
+// The game screen is the panel's one owner: it hides it when login has finished, unless the run
+// is a developer's (--dev-panel sets the setting). The panel itself hides nothing.
+TEST_F(TestPanelTest, LoginHidesThePanelUnlessTheDeveloperSettingKeepsIt) {
+    struct Case {
+        const char* settings;
+        bool shown;
+    };
+    // The music the login's end starts needs the audio table.
+    Manager* hub = Manager::GetInstance();
+    RegisterAssetKinds(loader);
+    auto init = hub->Addressable->LoadAssetAsync<GameInitData>("GameInitData");
+    for (int i = 0; i < 600 && !init.IsDone(); ++i) {
+        world.Workers().WaitIdle();
+        Frames(1);
+    }
+    ASSERT_TRUE(init.IsDone());
+    std::shared_ptr<GameInitData> table = init.Result();
+    ASSERT_NE(table, nullptr);
+    table->Initialize();
+    DataStatic::GetInstance()->InitData = table;
+
+    for (const Case& c : {Case{"{}", false}, Case{R"({"developer": {"testPanel": false}})", false},
+                          Case{R"({"developer": {"testPanel": true}})", true}}) {
+        SCOPED_TRACE(c.settings);
+        world.AddSystem<AppServices>(engine::Settings::Parse(c.settings, "test settings"));
+        panel->SetActive(true);
+        engine::SceneObject& object = world.CreateObject("GameScreen");
+        object.SetActive(false);
+        auto& screen = object.Add<GameScreen>();
+        screen.UnitTest = panel;
+        screen.SetEnabled(false);  // no login of its own: the test ends it
+        object.SetActive(true);
+        Frames(30);
+        ASSERT_TRUE(panel->ActiveSelf()) << "shown during login";
+
+        engine::Task<void> finished = screen.OnLoginFinished();
+        for (int i = 0; i < 10 && !finished.IsDone(); ++i) Frames(1);
+        ASSERT_TRUE(finished.IsDone());
+        EXPECT_EQ(panel->ActiveSelf(), c.shown);
+        object.Destroy();
+        Frames(1);
+    }
+}
+
+TEST_F(TestPanelTest, TheLogButtonTogglesTheViewer) {
+    world.RegisterTemplate("Reporter", [](engine::SceneObject& root) {
+        root.Add<Reporter>().View = &root.GetScene().Create("View", &root);
+    });
+    Reporter& viewer = *world.Instantiate("Reporter").Get<Reporter>();
+    ASSERT_FALSE(viewer.IsShown());
+    Tap("Log");
+    EXPECT_TRUE(viewer.IsShown());
+    Tap("Log");
+    EXPECT_FALSE(viewer.IsShown());
 }
 
 }  // namespace

@@ -233,13 +233,16 @@ TEST_F(MenuNavigationTest, TheDefaultIsSelectedOnceTheGameScreenHasStarted) {
     EXPECT_FALSE(second.IsSelectActive());
 }
 
-TEST_F(MenuNavigationTest, ADefaultSelectorBuiltOnAShownScreenSelectsItsDefault) {
+TEST_F(MenuNavigationTest, ADefaultSelectorBuiltOnAStartedScreenSelectsWhenItIsEnabled) {
     MenuSelector& first = MakeSelector("First");
-    engine::SceneObject& menu = world.CreateObject("Menu");
-    auto& chooser = menu.Add<DefaultSelector>();  // enabled during the add, before Default is set
-    chooser.Default = &first;
-    Frames(2);
-    EXPECT_TRUE(first.IsSelectActive());
+    MenuSelector& second = MakeSelector("Second");
+    second.SelectObject->SetActive(true);
+    world.RegisterTemplate("Menu", [&](engine::SceneObject& menu) {
+        menu.Add<DefaultSelector>().SetDefault(&first, {&second});
+    });
+    world.Instantiate("Menu");
+    EXPECT_TRUE(first.IsSelectActive()) << "not selected on the frame it was enabled";
+    EXPECT_FALSE(second.IsSelectActive());
 }
 
 TEST_F(MenuNavigationTest, OffATvTheDefaultSelectorSelectsNothing) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -36,6 +38,17 @@ struct MotionFixture : ::testing::Test {
     void Frames(int count, float dt = 0.1f) {
         for (int i = 0; i < count; ++i) world.Frame(dt);
     }
+    // An object made from a template whose builder sets the component's scene values, as the
+    // game's scenes do; the component wakes once the builder is done.
+    template <class T>
+    T& Build(std::function<void(T&)> values, SceneObject* parent = nullptr) {
+        const std::string address = "Template" + std::to_string(++_templates);
+        world.RegisterTemplate(address, [values](SceneObject& object) { values(object.Add<T>()); });
+        return *world.Instantiate(address, parent).Get<T>();
+    }
+
+private:
+    int _templates = 0;
 };
 
 // --- TransitionAnimation --------------------------------------------------------------------
@@ -55,11 +68,11 @@ protected:
         canvas.Add<engine::Canvas>().SetScreenSize(engine::Vec2{1080, 1920});
         auto& rect = banner.Add<engine::LayoutRect>();
         rect.SetAnchoredPosition({10, 20});
-        slide = &root.Add<TransitionAnimation>();
-        slide->Rect = &rect;
-        slide->Distance = 100;
-        slide->Duration = 1;
-        Frames(1);  // the origin is recorded on the first frame
+        slide = &Build<TransitionAnimation>([&rect](TransitionAnimation& s) {
+            s.Rect = &rect;
+            s.Distance = 100;
+            s.Duration = 1;
+        });
     }
     Vec3 Position() const { return banner.GetTransform().LocalPosition(); }
 };
@@ -85,16 +98,29 @@ INSTANTIATE_TEST_SUITE_P(Directions, TransitionAnimationTest,
                                            SlideCase{TransitionAnimation::Direction::Right, {100, 0, 0}},
                                            SlideCase{TransitionAnimation::Direction::Left, {-100, 0, 0}}));
 
+TEST_F(TransitionAnimationTest, TheOriginIsWhereTheSceneCreatedTheElement) {
+    // The element is moved away before the first frame; a play still starts from the origin.
+    Vec3 origin = Position();
+    EXPECT_EQ(slide->Origin(), origin);
+    banner.Get<engine::LayoutRect>()->SetAnchoredPosition({300, 400});
+    Frames(1);
+    slide->Play();
+    ExpectNear(Position(), origin);
+    Frames(10);
+    ExpectNear(Position(), origin + Vec3{0, 100, 0});
+}
+
 TEST_F(MotionFixture, TransitionWithZeroDurationJumpsAndResetReturnsToTheOrigin) {
     SceneObject& element = world.CreateObject("Element", &root);
     auto& rect = element.Add<engine::LayoutRect>();
-    auto& slide = root.Add<TransitionAnimation>();
-    slide.Rect = &rect;
-    slide.Type = TransitionAnimation::Direction::Left;
-    slide.Distance = 50;
-    slide.Duration = 0;
     Vec3 origin = element.GetTransform().LocalPosition();
-    slide.Play();  // before the first frame: the origin is taken now
+    auto& slide = Build<TransitionAnimation>([&rect](TransitionAnimation& s) {
+        s.Rect = &rect;
+        s.Type = TransitionAnimation::Direction::Left;
+        s.Distance = 50;
+        s.Duration = 0;
+    });
+    slide.Play();
     ExpectNear(element.GetTransform().LocalPosition(), origin + Vec3{-50, 0, 0});
     slide.ResetAnimation();
     ExpectNear(element.GetTransform().LocalPosition(), origin);
@@ -276,19 +302,21 @@ TEST_F(MotionFixture, RotateInfiniteDefaultsTurnFiftyDegreesASecondClockwiseAbou
 }
 
 TEST_F(MotionFixture, ForwardInfiniteMovesInPhysicsStepsCappedAtOneUnitAStep) {
-    auto& slow = root.Add<ForwardInfinite>();
-    slow.Speed = 5;
-    SceneObject& fastObject = world.CreateObject("Fast");
-    auto& fast = fastObject.Add<ForwardInfinite>();
-    fast.Speed = 1000;
-    fast.Move = ForwardInfinite::Direction::Right;
-    fast.IsBackward = true;
-    SceneObject& waitingObject = world.CreateObject("Waiting");
-    auto& waiting = waitingObject.Add<ForwardInfinite>();
-    waiting.UseStart = true;
-    Frames(1);  // set up; physics steps start on the next frame
+    auto& slow = Build<ForwardInfinite>([](ForwardInfinite& f) { f.Speed = 5; });
+    auto& fast = Build<ForwardInfinite>([](ForwardInfinite& f) {
+        f.Speed = 1000;
+        f.Move = ForwardInfinite::Direction::Right;
+        f.IsBackward = true;
+    });
+    auto& waiting = Build<ForwardInfinite>([](ForwardInfinite& f) { f.UseStart = true; });
+    SceneObject& fastObject = fast.Owner();
+    SceneObject& waitingObject = waiting.Owner();
+    // Set up when they woke: moving (or waiting for StartMove) before any frame.
+    EXPECT_TRUE(slow.IsMoving());
+    EXPECT_FALSE(waiting.IsMoving());
+    Frames(1);  // physics steps reach a component after its first frame
     Frames(5);  // 25 steps of 0.02 s
-    ExpectNear(root.GetTransform().Position(), {0, 0, 2.5f}, 1e-3f);
+    ExpectNear(slow.Owner().GetTransform().Position(), {0, 0, 2.5f}, 1e-3f);
     ExpectNear(fastObject.GetTransform().Position(), {-25, 0, 0}, 1e-3f);
     ExpectNear(waitingObject.GetTransform().Position(), {0, 0, 0});
     waiting.StartMove();
@@ -297,6 +325,30 @@ TEST_F(MotionFixture, ForwardInfiniteMovesInPhysicsStepsCappedAtOneUnitAStep) {
     waiting.StopMove();
     Frames(5);
     ExpectNear(waitingObject.GetTransform().Position(), {0, 0, 0.5f}, 1e-3f);
+}
+
+TEST_F(MotionFixture, ForwardInfiniteStoppedBeforeItsFirstFrameStaysStopped) {
+    auto& mover = Build<ForwardInfinite>([](ForwardInfinite& f) { f.Speed = 5; });
+    mover.StopMove();
+    Frames(5);
+    EXPECT_FALSE(mover.IsMoving());
+    ExpectNear(mover.Owner().GetTransform().Position(), {0, 0, 0});
+}
+
+TEST_F(MotionFixture, RotateInfiniteTakesItsSenseAndAxisWhenItWakes) {
+    // Counter-clockwise about z at 90 degrees a second, as built; a later change of the flag
+    // does not turn it round.
+    auto& spin = Build<RotateInfinite>([](RotateInfinite& r) {
+        r.Speed = 90;
+        r.IsClockWise = false;
+        r.Type = RotateInfinite::Direction::Z;
+    });
+    spin.IsClockWise = true;
+    Frames(10);
+    engine::Quat expected = engine::Quat::AxisAngle({0, 0, 1}, 90);
+    engine::Quat actual = spin.Owner().GetTransform().LocalRotation();
+    float dot = actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w;
+    EXPECT_NEAR(std::fabs(dot), 1.0f, 1e-4f);
 }
 
 TEST_F(MotionFixture, RectRollPlayerFiresTheTriggerOfEachCall) {
