@@ -11,6 +11,7 @@
 #include "game/framework/Const.h"
 #include "game/framework/Enum.h"
 #include "game/popups/PopupTemplates.h"
+#include "game/tutorial/TutorialTemplates.h"
 #include "game/scenes/GameTemplates.h"
 
 namespace Tromlet {
@@ -44,6 +45,7 @@ void RegisterGame(engine::World& world, const engine::Settings& settings) {
     AddServices(world, settings);
     AddAssetLoader(world);
     RegisterPopupTemplates(world);
+    RegisterTutorialTemplates(world);
     RegisterGameTemplates(world);
     world.RegisterScene(static_cast<int>(Enum::Scene::Splash), "Splash", BuildSplashScene);
     world.RegisterScene(static_cast<int>(Enum::Scene::Game), "Game", BuildGameScene);
