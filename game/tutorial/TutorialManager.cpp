@@ -152,7 +152,8 @@ bool TutorialManager::NextOf(int step, int& next) const {
                              std::to_string(count) + " paces; a section holds at most " + std::to_string(MAX_PACE));
         count = MAX_PACE;
     }
-    int nextPace = (step + 1) % MULTIPLIER;
+    // The pace plus one, not the step's: a clamped count of 999 must still leave for the next section.
+    int nextPace = GetPace(step) + 1;
     next = nextPace > count ? JoinStep(section + 1, 1) : step + 1;
     return true;
 }
