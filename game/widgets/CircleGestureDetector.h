@@ -8,7 +8,8 @@ namespace Tromlet {
 
 // Recognises a finger (or the mouse) drawing closed loops: a path longer than a quarter of the
 // screen's width plus height that ends near where it began, turning by no more than 90 degrees
-// between samples 10 pixels apart.
+// between samples 10 pixels apart. Lifting the finger between loops keeps the count; a second
+// finger, a sharp turn or a released mouse button starts it again.
 class CircleGestureDetector : public engine::Component {
 public:
     // Loops in a row before IsGestureDone answers true.

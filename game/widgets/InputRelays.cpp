@@ -38,8 +38,14 @@ void CircleGestureDetector::Sample() {
     auto* input = GetWorld().GetSystem<engine::Input>();
     if (!input) return;
     if (UseTouch) {
-        if (input->TouchCount() != 1) {
+        // A second finger breaks the gesture; no finger at all only ends the current path, so a
+        // player may lift between two loops.
+        if (input->TouchCount() > 1) {
             Reset();
+            return;
+        }
+        if (input->TouchCount() == 0) {
+            _gestureDetector.clear();
             return;
         }
         const engine::Touch& touch = input->GetTouch(0);

@@ -146,7 +146,7 @@ TEST_F(CircleGestureTest, LiftingTheFingerKeepsTheCountAndASecondFingerResetsIt)
     Draw(450);
     ASSERT_EQ(detector.LoopCount(), 1);
     Up();
-    Frame();
+    for (int i = 0; i < 5; ++i) Step();  // no finger down for a while
     EXPECT_EQ(detector.LoopCount(), 1);
     EXPECT_EQ(detector.SampleCount(), 0u);
     // The second loop, after lifting, completes the gesture.
