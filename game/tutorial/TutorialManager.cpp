@@ -104,6 +104,7 @@ engine::Task<bool> TutorialManager::Initialize() {
                 }
                 throw;
             }
+            if (!self) throw std::runtime_error("the tutorial manager went away while its aids loaded");
             _loading = false;
             _isInitialize = true;
         }
