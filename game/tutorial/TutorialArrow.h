@@ -27,8 +27,14 @@ public:
     // The tutorial canvas's rectangle, looked up on first use.
     engine::LayoutRect* Canvas();
 
+protected:
+    // The picture bobs back and forth from the target, on unscaled time so it still moves over a
+    // paused round.
+    void OnFrame() override;
+
 private:
     engine::Ref<engine::LayoutRect> _canvas;
+    float _pointing = 1;
 };
 
 // On a control: points the arrow at it two frames after its step becomes current.

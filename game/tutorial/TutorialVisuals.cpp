@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -107,10 +108,19 @@ void TutorialArrow::Show(const engine::LayoutRect& target, Direction direction) 
         Rect->SetAnchoredPosition({Offset.x + b * (size.x * 0.5f) + at.x, d * Offset.y + d * (size.y * pivot.y) + at.y});
     }
     if (Picture) Picture->Owner().GetTransform().SetLocalScale({1, d, 1});
+    _pointing = d;
     Owner().SetActive(true);
 }
 
 void TutorialArrow::Hide() { Owner().SetActive(false); }
+
+void TutorialArrow::OnFrame() {
+    if (!Picture) return;
+    constexpr float kBob = 12;          // canvas units
+    constexpr double kBobsPerSecond = 1.5;
+    double phase = GetWorld().GetTime().UnscaledTime() * kBobsPerSecond * 3.14159265358979;
+    Picture->SetAnchoredPosition({0, _pointing * kBob * static_cast<float>(std::abs(std::sin(phase)))});
+}
 
 engine::LayoutRect* TutorialArrow::Canvas() {
     if (!_canvas)
