@@ -41,6 +41,11 @@ void TutorialManager::SetStepHook(int step, std::function<void()> hook) {
         _stepHooks.erase(step);
 }
 
+bool TutorialManager::IsFinished() const {
+    const GameInitData* tables = Tables();
+    return _isInitialize && tables && GetSection(_currentStep) > static_cast<int>(tables->TutorialSectionStep.size());
+}
+
 const GameInitData* TutorialManager::Tables() const {
     DataStatic* data = DataStatic::GetInstance();
     return data ? data->InitData.get() : nullptr;

@@ -39,6 +39,8 @@ public:
     int CurrentStep() const { return _currentStep; }
     int CurrentSection() const { return GetSection(_currentStep); }
     int CurrentPace() const { return GetPace(_currentStep); }
+    // At the end step, past the last pace of the last section.
+    bool IsFinished() const;
     TutorialArrow* Arrow() const { return _arrow.Get(); }
     TutorialMask* Mask() const { return _mask.Get(); }
     TutorialBox* Box() const { return _box.Get(); }

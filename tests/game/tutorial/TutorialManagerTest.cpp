@@ -36,10 +36,12 @@ TEST_F(TutorialManagerTest, StepsRunThroughTheShippedSectionsThenStopAtTheEndSte
     Initialize();
     std::vector<int> seen{tutorial->CurrentStep()};
     for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(tutorial->IsFinished());
         tutorial->NextStep();
         seen.push_back(tutorial->CurrentStep());
     }
     EXPECT_EQ(seen, (std::vector<int>{1001, 1002, 1003, 2001, 2002, 3001}));
+    EXPECT_TRUE(tutorial->IsFinished());
     EXPECT_EQ(tutorial->CurrentSection(), 3);
     EXPECT_EQ(tutorial->CurrentPace(), 1);
 
