@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 #include "game/data/DataStatic.h"
 #include "game/data/GameInitData.h"
