@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutRect.h"
 
+#include "engine/ui/CutoutMask.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -54,6 +56,7 @@ const LayoutRect::Parts& LayoutRect::UiParts() const {
         if (auto* g = dynamic_cast<Graphic*>(c.get())) _parts.graphics.push_back(g);
         else if (auto* group = dynamic_cast<UiGroup*>(c.get())) _parts.groups.push_back(group);
         else if (auto* mask = dynamic_cast<RectMask*>(c.get())) _parts.mask = mask;
+        else if (auto* cutout = dynamic_cast<CutoutMask*>(c.get())) _parts.cutout = cutout;
         else continue;
         _partRefs.emplace_back(c.get());
     }

@@ -13,6 +13,7 @@ namespace engine {
 class Canvas;
 class Graphic;
 class RectMask;
+class CutoutMask;
 class UiGroup;
 
 // The rectangle of a UI object inside its parent's rectangle.
@@ -91,6 +92,7 @@ public:
         std::vector<Graphic*> graphics;
         std::vector<UiGroup*> groups;
         RectMask* mask = nullptr;
+        CutoutMask* cutout = nullptr;
     };
     const Parts& UiParts() const;
     void ForgetParts() { _partsKnown = false; }

@@ -11,6 +11,7 @@
 #include "game/framework/Const.h"
 #include "game/framework/Enum.h"
 #include "game/popups/PopupTemplates.h"
+#include "game/tutorial/TutorialTemplates.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/RoundScene.h"
 
@@ -41,6 +42,7 @@ void RegisterGame(engine::World& world, const engine::Settings& settings) {
     AddServices(world, settings);
     AddAssetLoader(world);
     RegisterPopupTemplates(world);
+    RegisterTutorialTemplates(world);
     RegisterGameTemplates(world);
     RegisterRoundTemplates(world);
     world.RegisterScene(static_cast<int>(Enum::Scene::Splash), "Splash", BuildSplashScene);
