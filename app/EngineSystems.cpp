@@ -16,6 +16,7 @@
 #include "engine/json/Json.h"
 #include "engine/net/HttpSystem.h"
 #include "engine/platform/LocalGamesService.h"
+#include "engine/platform/Settings.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/SafeFile.h"
 #include "engine/render/RenderSystem.h"
@@ -29,6 +30,19 @@ engine::RenderBackend ChooseBackend(const Options& options) {
     if (!options.headless) return engine::RenderBackend::Window;
     // The headless twin draws only when someone will look at the pictures.
     return options.screenshots.empty() ? engine::RenderBackend::None : engine::RenderBackend::Offscreen;
+}
+
+// server.caFile trusts a local server's certificate. One that cannot be read is reported and
+// left out: the game still starts, and the server then counts as not reachable.
+void AddHttp(engine::World& world, const engine::Settings& settings) {
+    engine::HttpClientOptions http;
+    http.extraCaFile = settings.GetString("server.caFile");
+    try {
+        world.AddSystem<engine::HttpSystem>(http);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The setting server.caFile cannot be used: ") + e.what());
+        world.AddSystem<engine::HttpSystem>();
+    }
 }
 
 // The face a game font file names ({"system": "/usr/share/fonts/..."}); empty when unreadable.
@@ -70,7 +84,7 @@ void AddEngineSystems(RunContext& context) {
 
     auto& assets = world.AddSystem<engine::AssetLoader>(world);
     assets.LoadCatalogue();
-    world.AddSystem<engine::HttpSystem>();
+    AddHttp(world, context.settings);
     AddGamesService(world, context.settings, options.headless, options.dataDir, assets.Root());
 
     engine::RenderOptions renderOptions;

@@ -9,6 +9,8 @@ namespace engine {
 
 HttpSystem::HttpSystem(HttpClientOptions options) : _client(std::make_unique<HttpClient>(std::move(options))) {}
 
+HttpSystem::HttpSystem(std::unique_ptr<HttpTransport> transport) : _client(std::move(transport)) {}
+
 void HttpSystem::PollInput(World&) {
     // A failing answer handler must not take the frame down; the others run next frame.
     try {

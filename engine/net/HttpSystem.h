@@ -3,21 +3,25 @@
 
 #include "engine/core/System.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpTransport.h"
 
 namespace engine {
 
-// The frame loop's hold on the HTTP client: polls it at the start of every frame, next to the
+// The frame loop's hold on the HTTP transport: polls it at the start of every frame, next to the
 // input, so answers are handled on the main thread before the components' frame calls.
 class HttpSystem : public System {
 public:
+    // The libcurl client.
     explicit HttpSystem(HttpClientOptions options = {});
+    // Any transport, for example the scripted twin.
+    explicit HttpSystem(std::unique_ptr<HttpTransport> transport);
 
-    HttpClient& Client() { return *_client; }
+    HttpTransport& Client() { return *_client; }
 
     void PollInput(World& world) override;
 
 private:
-    std::unique_ptr<HttpClient> _client;
+    std::unique_ptr<HttpTransport> _client;
 };
 
 }  // namespace engine

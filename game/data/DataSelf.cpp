@@ -10,6 +10,8 @@
 #include "game/data/PlayerPrefManager.h"
 #include "game/data/SystemLanguage.h"
 #include "game/framework/AddressableManager.h"
+#include "game/framework/Const.h"
+#include "game/framework/Enum.h"
 #include "game/framework/GameScreen.h"
 #include "game/framework/Manager.h"
 #include "game/net/RequestManager.h"
@@ -86,10 +88,31 @@ void DataSelf::CreateTime(int64_t serverTime) { Time.emplace(serverTime); }
 void DataSelf::TakeServerProfile(const std::string& userId, int32_t tutorialStatus, int64_t lastPlaySeconds) {
     // The server knows only these three values; the rest of the progress is the device's own.
     if (!User) User = UserData(userId, ShopCatalogue());
-    User->UserId = userId;
-    User->TutorialStatus = tutorialStatus;
+    if (!userId.empty()) User->UserId = userId;
+    const bool doneHere = User->HasDoneTutorial();
+    if (!doneHere) User->TutorialStatus = tutorialStatus;
     User->LastPlaySeconds = lastPlaySeconds;
     PlayerPref().SaveTable(*User, true);
+    if (doneHere && tutorialStatus != static_cast<int32_t>(Enum::TutorialStatus::Done)) {
+        // In the background: the record here is right already, the server only catches up.
+        Request().Post<UserReturnData>(Const::USER_FINISH_TUTORIAL, nullptr, {});
+    }
+}
+
+RequestManager& DataSelf::Request() {
+    if (!_request) _request = Manager::GetInstance()->Request;
+    if (!_request) throw std::logic_error("the hub has no request client");
+    return *_request;
+}
+
+void DataSelf::FinishTutorial() {
+    engine::Ref<DataSelf> self(this);
+    Request().Post<UserReturnData>(Const::USER_FINISH_TUTORIAL, nullptr, [self](const UserReturnData& answer) {
+        DataSelf* data = self.Get();
+        if (answer.Error != 0 || !data || !data->User) return;
+        data->User->FinishTutorial();
+        data->PlayerPref().SaveTable(*data->User, true);
+    });
 }
 
 void DataSelf::ApplyLanguage() {

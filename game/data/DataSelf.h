@@ -45,18 +45,25 @@ public:
     void CreateTime(int64_t serverTime);
 
     // Takes the server's profile (its user id, tutorial status and last play time) into the local
-    // record, keeping the local progress, and stores the record at once.
+    // record, keeping the local progress, and stores the record at once. An empty server id keeps
+    // the local one, and a tutorial done here is never made not done: the server is told instead
+    // (user.finish_tutorial), so the instructions do not come back on every device.
     template <class ServerUser>
     void SetUserDataFromServer(const ServerUser& serverData) {
         TakeServerProfile(serverData.UserId, serverData.TutorialStatus, serverData.LastPlaySeconds);
     }
     void TakeServerProfile(const std::string& userId, int32_t tutorialStatus, int64_t lastPlaySeconds);
 
+    // Marks the tutorial done on the server and, when it answers with success, in the player
+    // record, which is stored at once. Any other answer changes nothing.
+    void FinishTutorial();
+
 protected:
     void OnAwake() override;
 
 private:
     PlayerPrefManager& PlayerPref();
+    RequestManager& Request();
     UserData::Catalogue ShopCatalogue() const;
     void ApplyLanguage();
 

@@ -30,7 +30,51 @@ void CheckForms() {
     }
 }
 
+bool IsServerKey(const std::string& key) {
+    return (key.size() == 32 || key.size() == 48 || key.size() == 64) && IsHex(key);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The host of an address, without scheme, port, path or credentials.
+std::string HostOf(const std::string& url) {
+    size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    if (!authority.empty() && authority.front() == '[') return Lower(authority.substr(0, authority.find(']') + 1));
+    return Lower(authority.substr(0, authority.find(':')));
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    const bool dottedNumbers =
+        std::all_of(host.begin(), host.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; });
+    return host == "localhost" || host == "[::1]" || (host.rfind("127.", 0) == 0 && dottedNumbers);
+}
+
+// Basic credentials would travel in clear over plain http, so only this machine may be reached so.
+std::string CheckedEndpoint(const char* settingName, const std::string& host, const std::string& path) {
+    std::string url = Const::Endpoint(host, path);
+    if (!url.empty() && !Const::IsSafeEndpoint(url)) {
+        engine::Log::Warning(std::string("The setting ") + settingName +
+                             " names a plain http address away from this machine; it is not used (use https)");
+        return "";
+    }
+    return url;
+}
+
 }  // namespace
+
+bool Const::IsSafeEndpoint(const std::string& url) {
+    const std::string scheme = Lower(url.substr(0, url.find("://")));
+    if (scheme == "https") return true;
+    return scheme == "http" && IsLoopbackHost(HostOf(url));
+}
+
+bool Const::IsGameServerConfigured() { return !URL_REQUEST.empty() && IsServerKey(SERVER_KEY_SECRET); }
 
 std::string Const::Endpoint(const std::string& host, const std::string& path) {
     if (host.empty()) return "";
@@ -49,8 +93,9 @@ void Const::LoadGameSecret(const engine::Settings& settings) {
 
 void Const::LoadSettings(const engine::Settings& settings) {
     LoadGameSecret(settings);
-    URL_REQUEST = Endpoint(settings.GetString("server.gameHost"), GAME_REQUEST_PATH);
-    URL_GET_CONTENT = Endpoint(settings.GetString("server.contentHost"), CONTENT_REQUEST_PATH);
+    URL_REQUEST = CheckedEndpoint("server.gameHost", settings.GetString("server.gameHost"), GAME_REQUEST_PATH);
+    URL_GET_CONTENT =
+        CheckedEndpoint("server.contentHost", settings.GetString("server.contentHost"), CONTENT_REQUEST_PATH);
     AUTH_USERNAME = settings.GetString("server.gameUsername");
     AUTH_PASSWORD = settings.GetString("server.gamePassword");
     AUTH_CONTENT_USERNAME = settings.GetString("server.contentUsername");
@@ -58,6 +103,7 @@ void Const::LoadSettings(const engine::Settings& settings) {
     SERVER_KEY_SECRET = settings.GetString("server.serverKey");
     GAME_ID = settings.GetString("server.gameId");
     ADS_GAME_ID = settings.GetString("ads.gameId");
+    APP_ID = settings.GetString("server.appId");
     CheckForms();
     GPGSIds::LoadSettings(settings);
 }

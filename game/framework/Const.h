@@ -42,6 +42,8 @@ public:
     inline static std::string SERVER_KEY_SECRET;
     inline static std::string GAME_ID;
     inline static std::string ADS_GAME_ID;
+    // The maker's web domain, sent as "app_id" to the content server.
+    inline static std::string APP_ID;
 
     static constexpr const char* GAME_REQUEST_PATH = "api/v2/request";
     static constexpr const char* CONTENT_REQUEST_PATH = "api/v1/request";
@@ -54,6 +56,11 @@ public:
 
     // "https://" + host + "/" + path; a host that names its own scheme keeps it; empty for no host.
     static std::string Endpoint(const std::string& host, const std::string& path);
+    // Whether an address is fit to carry credentials: https, or plain http to this machine only.
+    static bool IsSafeEndpoint(const std::string& url);
+    // The game server is used only with an address and a server key of 32, 48 or 64 hex digits;
+    // otherwise every request is refused on the device and the game plays on its local save.
+    static bool IsGameServerConfigured();
 };
 
 }  // namespace Tromlet

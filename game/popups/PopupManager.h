@@ -29,6 +29,9 @@ public:
     PopupConsent& Consent();
 
     engine::SceneObject* Canvas() const { return _canvas.Get(); }
+    // Without a hand-out, which would reset the popup: whether it loaded, and whether it is open.
+    bool HasInfo() const { return static_cast<bool>(_info); }
+    bool IsInfoOpen() const { return _info && _info->IsPopupActive(); }
 
 private:
     template <class T>

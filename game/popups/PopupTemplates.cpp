@@ -6,8 +6,9 @@
 namespace Tromlet {
 
 namespace {
-// Above every screen of the game scene.
-constexpr int kPopupSortOrder = 100;
+// Above every screen of the game scene, and above the full-screen loading indicator too: the login
+// keeps that indicator up while it asks the player something, and the answer must be reachable.
+constexpr int kPopupSortOrder = 1100;
 }  // namespace
 
 void BuildPopupCanvas(engine::SceneObject& root) { root.Add<engine::Canvas>().SetSortOrder(kPopupSortOrder); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessGame.h"
+#include "LoginSteps.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,11 +46,13 @@ protected:
             input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
         events = &world->AddSystem<engine::EventSystem>(world.get());
         scenario::AddSilentGameSystems(*world, dataDir->Path());
+        scenario::AddHeadlessGamesService(*world, dataDir->Path());
         log = std::make_unique<engine::LogCapture>();
         scenario::RegisterGameWithDefaults(*world);
         world->LoadScene(0);
         while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
         ASSERT_EQ(world->ActiveScene().BuildIndex(), 1);
+        ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }));
 
         // The game scene carries the developer panel; it hid itself when login finished.
         panel = world->FindObject("DeveloperCanvas/UnitTest");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessGame.h"
+#include "LoginSteps.h"
 
 #include <atomic>
 #include <chrono>
@@ -53,6 +54,7 @@ protected:
         script = keys.get();
         world->AddSystem<engine::Input>().AddSource(std::move(keys));
         silent = &scenario::AddSilentGameSystems(*world, dataDir->Path());
+        scenario::AddHeadlessGamesService(*world, dataDir->Path());
         log = std::make_unique<engine::LogCapture>();
         scenario::RegisterGameWithDefaults(*world);
     }
@@ -79,7 +81,12 @@ protected:
         world->LoadScene(0);
         while (world->GetTime().GameTime() < limit) {
             Frame();
-            if (world->ActiveScene().BuildIndex() == 1) return world->GetTime().GameTime();
+            if (world->ActiveScene().BuildIndex() == 1) {
+                const double loadedAt = world->GetTime().GameTime();
+                // A fresh player signs in and agrees to the data question.
+                EXPECT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }));
+                return loadedAt;
+            }
             auto* splash = world->FindFirst<Tromlet::SplashScreen>();
             if (splash && splash->IsDone() && chainDoneAt < 0) chainDoneAt = world->GetTime().GameTime();
         }

@@ -90,3 +90,36 @@ TEST(ConstTest, MissingGameSecretStopsTheStartAndMalformedKeysAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Basic credentials travel with every request: plain http only to this machine.
+TEST(ConstTest, ServerAddressesCarryCredentialsOnlyOverHttpsOrToThisMachine) {
+    struct Case {
+        const char* host;
+        const char* url;  // what the game uses; empty when the address is refused
+    };
+    const Case cases[] = {
+        {"game.example.com", "https://game.example.com/api/v2/request"},
+        {"127.0.0.1:8443", "https://127.0.0.1:8443/api/v2/request"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/api/v2/request"},
+        {"http://localhost:8080/", "http://localhost:8080/api/v2/request"},
+        {"HTTP://[::1]:9000", "HTTP://[::1]:9000/api/v2/request"},
+        {"http://game.example.com", ""},
+        {"http://127.0.0.1.example.com", ""},
+        {"http://user@game.example.com", ""},
+        {"ftp://127.0.0.1", ""},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        const std::string text = std::string(R"({"gameSecret": "0123456789abcdef0123456789abcdef",
+            "server": {"gameHost": ")") + c.host + R"(", "serverKey": "00112233445566778899aabbccddeeff"}})";
+        Const::LoadSettings(engine::Settings::Parse(text, "test settings"));
+        EXPECT_EQ(Const::URL_REQUEST, c.url) << c.host;
+        EXPECT_EQ(Const::IsGameServerConfigured(), std::string(c.url) != "") << c.host;
+        EXPECT_EQ(log.Contains("server.gameHost"), std::string(c.url).empty()) << c.host;
+    }
+    Const::LoadSettings(engine::Settings::Parse(R"({"gameSecret": "0123456789abcdef0123456789abcdef"})", "empty"));
+}
+
+}  // namespace
