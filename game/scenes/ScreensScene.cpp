@@ -267,6 +267,10 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     slider.handleRect = handle.Owner().Get<engine::LayoutRect>();
     slider.targetGraphic = &handle;
     options.SoundBar = &slider;
+    engine::Ref<OptionUI> volumeRef(&options);
+    slider.onValueChanged.AddListener([volumeRef](float) {
+        if (OptionUI* o = volumeRef.Get()) o->SetVolume();
+    });
 
     engine::Button& login = OptionButton(world, list, "Login", 200, "", "");
     options.Login = &login;

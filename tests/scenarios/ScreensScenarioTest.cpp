@@ -31,6 +31,8 @@
 #include "game/popups/PopupInfo.h"
 #include "game/popups/PopupSelection.h"
 #include "game/popups/Translate.h"
+#include "game/services/AudioManager.h"
+#include "engine/audio/AudioPlayer.h"
 #include "game/screens/ConsentSetting.h"
 #include "game/screens/HomeUI.h"
 #include "game/screens/OptionUI.h"
@@ -348,6 +350,10 @@ TEST_F(ScreensScenarioTest, TheVolumeIconsFollowTheSliderAndEveryChannelTakesThe
         EXPECT_EQ(options->SoundUI2->ActiveSelf(), c.low);
         EXPECT_EQ(options->SoundUI3->ActiveSelf(), c.high);
         EXPECT_FLOAT_EQ(Device().BGM, c.value);
+        auto* audio = Tromlet::Manager::GetInstance()->Audio.Get();
+        for (auto source : {Tromlet::Enum::AudioSource::OneShot, Tromlet::Enum::AudioSource::SFX,
+                            Tromlet::Enum::AudioSource::BGM})
+            EXPECT_FLOAT_EQ(audio->Player(source)->Volume(), c.value);
     }
     // Exactly 0.5 keeps what the icons showed.
     options->SoundBar->SetValue(0.5f);
@@ -424,17 +430,33 @@ TEST_F(ScreensScenarioTest, ThePolicyPageShowsNewTextAndKeepsItsOldTextOnAnError
     ASSERT_NE(policy, nullptr);
     home->SettingClicked();
     Run(2);  // the screen binds its buttons on its first frame
-    // With content: the text, scrolled to the top.
-    policy->SetContent("Privacy\n\nWe keep your record on this device.");
-    EXPECT_EQ(policy->Text->Text(), "Privacy\n\nWe keep your record on this device.");
-    EXPECT_NEAR(policy->Scroll->VerticalNormalizedPosition(), 1, 1e-3f);
-    // Without a content server the request fails: the error popup, then the page with its text.
+    // Without a content server the request fails: the error popup, then the page, empty the
+    // first time.
     options->PrivacyPolicy->Press();
     Run(60);
     EXPECT_TRUE(InfoTitle().has_value());
     CloseInfo();
     EXPECT_TRUE(options->PrivacyPolicyContent->ActiveSelf());
-    EXPECT_EQ(policy->Text->Text(), "Privacy\n\nWe keep your record on this device.");
+    EXPECT_EQ(policy->Text->Text(), "");
+
+    // New text grows the scrolled content to it and goes back to the top.
+    std::string text;
+    for (int line = 0; line < 80; ++line) text += "Line " + std::to_string(line) + " of the policy.\n";
+    policy->SetContent(text);
+    Run(2);
+    EXPECT_GT(policy->Scroll->content->Height(), policy->Scroll->viewport->Height());
+    policy->Scroll->SetVerticalNormalizedPosition(0);
+    Run(2);
+    policy->SetContent(text + "The end.");
+    Run(2);
+    EXPECT_NEAR(policy->Scroll->VerticalNormalizedPosition(), 1, 1e-3f);
+
+    // A failed request later keeps what the page had.
+    options->BackClicked();
+    options->PrivacyPolicy->Press();
+    Run(60);
+    CloseInfo();
+    EXPECT_EQ(policy->Text->Text(), text + "The end.");
 }
 
 // --- instruction pages ---------------------------------------------------------------------------
