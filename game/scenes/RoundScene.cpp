@@ -24,6 +24,7 @@
 #include "game/gameplay/CameraMotor.h"
 #include "game/gameplay/CrossBar.h"
 #include "game/gameplay/ExtraTimeandSalary.h"
+#include "game/gameplay/FieldActors.h"
 #include "game/gameplay/GoalEffect.h"
 #include "game/gameplay/TapArea.h"
 #include "game/gameplay/Timer.h"
@@ -132,6 +133,9 @@ void BuildCameraRig(engine::World& world, SceneObject& rig) {
     interface.depth = 1;
     interface.clearBackground = false;
     interface.cullingMask = 1u << kEffectsLayer;
+    // Fitted like the main camera every frame, so the effects stay on the pitch at any screen
+    // size; the game screen also matches the sizes once after login.
+    ui.Add<CameraHandler>().sceneWidth = kWidth;
     auto& fit = ui.Add<CameraUI>();
     fit.MainCamera = &camera;
     fit.cameraUI = &interface;
@@ -140,7 +144,7 @@ void BuildCameraRig(engine::World& world, SceneObject& rig) {
     Kit::Child(rig, "BallDefaultPos", {0, kBallY - kRigHeight, -4.5f});
     Kit::Child(rig, "GoalGateDefaultPos", {0, kGroundY - kRigHeight, 3.5f});
     Kit::Child(rig, "BallPos", {0, kBallY - kRigHeight, -4.5f});
-    SceneObject& second = Kit::Child(rig, "SecondLine", {0, kGroundY + 0.002f - kRigHeight, -6.6f});
+    SceneObject& second = Kit::Child(rig, "SecondLine", {0, kGroundY + 0.002f - kRigHeight, -8.0f});
     Line(world, second, "Halfway", {}, {kWidth - 0.4f, 0.08f});
     Line(world, second, "Spot", {0, 0, 0}, {0.25f, 0.25f});
     Line(world, Kit::Child(rig, "FirstLine5", {0, kGroundY + 0.002f - kRigHeight, -7.8f}), "Mark", {}, {2.0f, 0.06f});
@@ -157,8 +161,8 @@ void BuildPitch(engine::World& world, SceneObject& pitch) {
         ground.Add<FieldManager>().Field = &segment;
         // Touchline walls keep the ball on the pitch; they are felt, not seen.
         SceneObject& walls = Kit::Child(segment, "Walls");
-        Box(walls, {-kWidth / 2 - 0.2f, 1.5f, 0}, {0.4f, 3, kSegmentLength}).material = {0.1f, 0.6f};
-        Box(walls, {kWidth / 2 + 0.2f, 1.5f, 0}, {0.4f, 3, kSegmentLength}).material = {0.1f, 0.6f};
+        Box(walls, {-kTouchline - 0.2f, 1.5f, 0}, {0.4f, 3, kSegmentLength}).material = {0.1f, 0.6f};
+        Box(walls, {kTouchline + 0.2f, 1.5f, 0}, {0.4f, 3, kSegmentLength}).material = {0.1f, 0.6f};
         SceneObject& sensor = Kit::Child(segment, "CameraSensor", {0, kRigHeight - kGroundY, 0});
         Box(sensor, {}, {kWidth, 2, kSegmentLength}, true);
         sensor.Add<FieldDetect>();
@@ -268,6 +272,14 @@ void BuildGoalGate(engine::World& world, SceneObject& gate) {
     particles.picture = Kit::OptionalPicture(world, "StarBurst");
     effect.GoalStar = &particles;
 
+    // The keeper sways on the goal line; he is scenery, so every shot the Part counts still counts.
+    SceneObject& keeperRoot = Kit::Child(gate, "GoalKeeper", {0, 0, 0.25f});
+    SceneObject& keeper = Kit::Child(keeperRoot, "Body");
+    Kit::FlatPicture(world, keeper, "Picture", "Keeper", {1.1f, 0.55f}, kNavy, {0, 0.04f, 0});
+    auto& sway = keeperRoot.Add<::GoalKeeper>();
+    sway.GoalKepperObj = &keeper;
+    sway.speed = 30;
+
     SceneObject& focus = Kit::Child(gate, "Focus", {0, 0.06f, 0.5f});
     AddEffect(focus);
     SceneObject& glow = Kit::FlatPicture(world, focus, "Image", "StarBurst", {3.4f, 3.4f}, Color{1, 0.85f, 0.3f, 0.35f});
@@ -323,8 +335,9 @@ void BuildRoundHud(engine::World& world, SceneObject& root) {
 
     engine::UiImage& panel = Kit::Image(world, hud, "TimerObj", "TimerPanel", kNavyGlass, kTop, {0, -120}, {330, 170});
     timer.TimerObj = &panel.Owner();
-    timer.timer = &Kit::Text(panel.Owner(), "Time", "10", 104, kWhite, kCentre, {0, -4}, {300, 150});
-    engine::UiImage& timeUp = Kit::Image(world, hud, "TimeUpObj", "Text_TimeUp", kNavyGlass, kTop, {0, -140}, {620, 190});
+    // Right of the panel's clock face.
+    timer.timer = &Kit::Text(panel.Owner(), "Time", "10", 96, kWhite, kCentre, {36, -2}, {220, 140});
+    engine::UiImage& timeUp = Kit::Image(world, hud, "TimeUpObj", "Text_TimeUp", kNavyGlass, kTop, {0, -230}, {560, 170});
     if (!timeUp.sprite.Valid()) Kit::Text(timeUp.Owner(), "Text", "TIME UP", 110, kGold, kCentre, {}, {600, 180});
     timer.TimeUpObj = &timeUp.Owner();
     timeUp.Owner().SetActive(false);
@@ -354,7 +367,7 @@ void BuildGoalCelebration(engine::World& world, SceneObject& root) {
     const char* words[5] = {"GOAL!", "LONG SHOT!", "CROSSBAR!", "LONG CROSSBAR!", "DRIBBLE GOAL!"};
     for (int k = 0; k < 5; ++k) {
         SceneObject& banner = banners.GetScene().Create(names[k], &banners);
-        Kit::Rect(banner, kCentre, {0, 330}, {900, 300});
+        Kit::Rect(banner, kCentre, {0, 60}, {900, 300});
         engine::UiImage& image = Kit::Image(world, banner, "Image", names[k], Color::Clear(), kCentre, {}, {900, 300});
         if (!image.sprite.Valid()) Kit::Text(image.Owner(), "Text", words[k], 120, kGold, kCentre, {}, {900, 280});
         image.Owner().SetActive(false);
@@ -403,7 +416,7 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
 
     SceneObject& panel = Stretched(result, "Panel", kDim);
     panel.SetActive(false);
-    engine::UiImage& card = Kit::Image(world, panel, "Card", "ResultPanel", kNavyGlass, kCentre, {0, 20}, {880, 1180});
+    engine::UiImage& card = Kit::Image(world, panel, "Card", "ResultPanel", kNavyGlass, kCentre, {0, -60}, {880, 1180});
     SceneObject& c = card.Owner();
     engine::UiImage& goodJob = Kit::Image(world, c, "GoodJob", "Text_GoodJob", Color::Clear(), kCentre, {0, 430}, {700, 190});
     if (!goodJob.sprite.Valid()) Kit::Text(goodJob.Owner(), "Text", "GOOD JOB", 110, kGold, kCentre, {}, {700, 180});
@@ -414,22 +427,29 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     screen.WellDone = &wellDone;
 
     Kit::Image(world, c, "GoalIcon", "Icon_Goal", kWhite, kCentre, {-250, 230}, {110, 110});
-    Kit::Text(c, "GoalsCaption", Kit::Phrase("Result/Goals", "GOALS"), 56, kWhite, kCentre, {-30, 230}, {300, 90});
-    screen.ScoreText = &Kit::Text(c, "ScoreText", "0", 96, kWhite, kCentre, {250, 230}, {260, 120});
+    Kit::Text(c, "GoalsCaption", Kit::Phrase("Result/Goals", "GOALS"), 56, kNavy, kCentre, {-30, 230}, {300, 90});
+    screen.ScoreText = &Kit::Text(c, "ScoreText", "0", 96, kNavy, kCentre, {250, 230}, {260, 120});
     Kit::Image(world, c, "CoinIcon", "Icon_TromletCoin", kGold, kCentre, {-250, 80}, {110, 110});
-    Kit::Text(c, "SalaryCaption", Kit::Phrase("Result/Salary", "SALARY"), 56, kWhite, kCentre, {-30, 80}, {300, 90});
-    screen.SalaryText = &Kit::Text(c, "SalaryText", "0", 96, kGold, kCentre, {250, 80}, {260, 120});
+    Kit::Text(c, "SalaryCaption", Kit::Phrase("Result/Salary", "SALARY"), 56, kNavy, kCentre, {-30, 80}, {300, 90});
+    screen.SalaryText = &Kit::Text(c, "SalaryText", "0", 96, Color::FromBytes(214, 150, 0), kCentre, {250, 80}, {260, 120});
 
     screen.ExtraTime = &Kit::Button(world, c, "ExtraTime", "Button_ExtraTime", Color::FromBytes(40, 170, 80), kCentre,
-                                    {0, -150}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 60);
-    screen.TimeText = &Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 72, kGold, {1, 0.5f}, {-60, 0}, {100, 100});
+                                    {0, -200}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 60);
+    // The offer's seconds, big above its button and gone with it.
+    screen.TimeText = &Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 110, Color::FromBytes(230, 120, 20),
+                                 kCentre, {0, 165}, {200, 130});
     screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Color::FromBytes(230, 150, 20),
                                       kCentre, {0, -150}, {600, 190}, "Result/ExtraSalary", "DOUBLE SALARY", 56);
     screen.ExtraSalary->Owner().SetActive(false);
-    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -410}, {330, 170}, "Result/Home",
-                               "HOME", 56);
-    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -410},
-                                {330, 170}, "Result/Retry", "RETRY", 56);
+    // The offer buttons carry their icon on the left; the caption takes the rest.
+    for (engine::Button* offer : {screen.ExtraTime.Get(), screen.ExtraSalary.Get()})
+        offer->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({110, 0});
+    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -290}, {190, 190});
+    Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -40}, {260, 60});
+    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -290},
+                                {190, 190});
+    Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -40},
+              {260, 60});
 
     // The rate-us prompt, over the result.
     SceneObject& rate = Stretched(root, "RateUs");
@@ -472,7 +492,8 @@ void BuildHomeScreen(engine::World& world, SceneObject& root) {
     engine::UiImage& title = Kit::Image(world, panels, "Title", "HomeTitle", Color::Clear(), kTop, {0, -300}, {900, 300});
     if (!title.sprite.Valid()) Kit::Text(title.Owner(), "Text", "KICKVANE", 150, kGold, kCentre, {}, {900, 260});
 
-    engine::UiImage& stats = Kit::Image(world, panels, "Stats", "StatsPanel", kNavyGlass, kCentre, {0, 160}, {860, 760});
+    engine::UiImage& stats = Kit::Image(world, panels, "Stats", "StatsPanel", kNavyGlass, kCentre, {0, 150}, {860, 830});
+    stats.preserveAspect = false;
     struct Row {
         const char* name;
         const char* icon;
@@ -490,7 +511,7 @@ void BuildHomeScreen(engine::World& world, SceneObject& root) {
         {"DribbleGoal", "Icon_Dribble", "Home/Dribble", "Dribble goals", &HomeUI::DribbleGoal},
     };
     for (int r = 0; r < 7; ++r) {
-        float y = 300 - r * 100.0f;
+        float y = 325 - r * 93.0f;
         SceneObject& s = stats.Owner();
         Kit::Image(world, s, std::string(rows[r].name) + "Icon", rows[r].icon, kGold, kCentre, {-340, y}, {80, 80});
         Kit::Text(s, std::string(rows[r].name) + "Caption", Kit::Phrase(rows[r].key, rows[r].fallback), 48, kWhite,
@@ -594,6 +615,7 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
     celebration.Find("DollarPin")->Get<engine::WorldPin>()->target = &gate;
 
     tap.Ball = &ballObject;
+    gate.GetInChildren<::GoalKeeper>(true)->ball = &ballObject;
     tap.crossBar = effect.crossBar;
 
     effect.Wall = pitch.Find("Wall");

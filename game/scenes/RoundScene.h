@@ -22,7 +22,8 @@ namespace Pitch {
 constexpr float kCentreX = -0.9f;      // the gate's band is centred here
 constexpr float kGroundY = 5.15f;      // top of the turf
 constexpr float kBallRadius = 0.35f;   // the ball's centre sits at the tap height, 5.5
-constexpr float kWidth = 10.0f;        // touchline to touchline; what the camera spans
+constexpr float kWidth = 10.0f;        // what the camera spans
+constexpr float kTouchline = 4.35f;    // from the centre to the painted touchline, where the walls stand
 constexpr float kSegmentLength = 9.981f;  // five segments make the pitch's 49.905
 constexpr float kRigHeight = 20.0f;    // the camera rig, well above anything that collides
 constexpr float kMouthHalfWidth = 1.3f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/data/DataStatic.h"
 #include "tests/game/gameplay/RoundStage.h"
 
 namespace {
@@ -194,6 +195,14 @@ TEST_F(RoundEndTest, TheFirstRoundWaitsForTheInstructionPages) {
     EXPECT_FALSE(tutorial->InTutorialCheck);
     EXPECT_TRUE(tap->Enabled());
     EXPECT_TRUE(timer->IsCounting());
+}
+
+TEST_F(RoundEndTest, TheLeaderboardButtonOpensTheServicesBoardWhenSignedIn) {
+    Tromlet::DataStatic::GetInstance()->IsDeviceHasPlayServices = true;
+    games->signedIn = true;
+    home->LeaderboardClicked();
+    ASSERT_EQ(games->shown.size(), 1u);
+    EXPECT_EQ(games->shown[0], "board");
 }
 
 }  // namespace

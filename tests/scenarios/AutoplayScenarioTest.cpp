@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "HeadlessGame.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/EngineSystems.h"
+#include "app/ExitCode.h"
+#include "app/GameSetup.h"
+#include "app/Runner.h"
+#include "game/framework/Singleton.h"
+
+namespace {
+
+// The game as main() runs it, with the autoplay bot: a seeded headless run repeats byte for byte,
+// in its round lines and in its scene dumps.
+class AutoplayScenarioTest : public ::testing::Test {
+protected:
+    struct Outcome {
+        int code;
+        std::string lines;
+        std::string dump;
+    };
+    Outcome Play(const std::string& seed, const std::string& name) {
+        scenario::TempDataDir data("kv-autoplay");
+        std::string dump = data.Path().string() + "/" + name + ".json";
+        kickvane::AppHooks hooks;
+        hooks.addSystems = [](kickvane::RunContext& context) {
+            kickvane::AddEngineSystems(context);
+            kickvane::AddGame(context);
+        };
+        std::ostringstream out, err;
+        testing::internal::CaptureStdout();
+        int code = kickvane::RunCommandLine({"--headless", "--autoplay", "--rounds", "2", "--seed", seed, "--data-dir",
+                                             data.Path().string(), "--dump-scene", "20:" + dump},
+                                            hooks, out, err);
+        std::string lines = testing::internal::GetCapturedStdout();
+        Tromlet::Singleton<>::Quitting = false;
+        std::ifstream in(dump, std::ios::binary);
+        return {code, lines, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
+    }
+};
+
+TEST_F(AutoplayScenarioTest, TheSameSeedPlaysTheSameRounds) {
+    Outcome first = Play("1", "first");
+    Outcome second = Play("1", "second");
+    Outcome other = Play("2", "other");
+    ASSERT_EQ(first.code, kickvane::ExitOk);
+    std::istringstream lines(first.lines);
+    std::vector<std::string> rounds;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("round ", 0) == 0) rounds.push_back(line);
+    ASSERT_EQ(rounds.size(), 2u) << first.lines;
+    EXPECT_NE(rounds[0].find("dollars "), std::string::npos);
+    EXPECT_FALSE(first.dump.empty());
+    EXPECT_EQ(first.lines, second.lines);
+    EXPECT_EQ(first.dump, second.dump);
+    EXPECT_NE(first.dump, other.dump) << "the goal lands elsewhere with another seed";
+}
+
+}  // namespace
