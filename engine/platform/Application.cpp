@@ -2,12 +2,38 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 
 namespace engine {
 namespace {
+
+// %XX escapes turned back into bytes; none for a malformed escape.
+std::optional<std::string> PercentDecoded(const std::string& text) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        int high = hex(text[i + 1]), low = hex(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
 
 std::string SchemeOf(const std::string& url) {
     size_t colon = url.find(':');
@@ -81,9 +107,13 @@ void Application::AllowLocalFolder(const std::string& absoluteFolder) {
 bool Application::IsOpenableLocalFile(const std::string& url) const {
     const std::string prefix = "file://";
     if (url.compare(0, prefix.size(), prefix) != 0 || HasControlCharacter(url)) return false;
-    std::string path = url.substr(prefix.size());
+    // The address escapes what a path may hold (spaces, '#', '%', letters beyond ASCII): the
+    // checks below are made on the path it names, so an escape cannot hide a step out.
+    std::optional<std::string> decoded = PercentDecoded(url.substr(prefix.size()));
+    if (!decoded || HasControlCharacter(*decoded)) return false;
+    const std::string& path = *decoded;
     if (path.empty() || path[0] != '/' || path.find("/../") != std::string::npos ||
-        path.find("/./") != std::string::npos || path.find('%') != std::string::npos)
+        path.find("/./") != std::string::npos || path.ends_with("/..") || path.ends_with("/."))
         return false;
     return std::any_of(_localFolders.begin(), _localFolders.end(), [&](const std::string& folder) {
         return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&

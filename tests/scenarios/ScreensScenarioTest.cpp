@@ -15,6 +15,9 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/GamesService.h"
 #include "engine/platform/LocalGamesService.h"
+#include "engine/platform/AnalyticsService.h"
+#include "game/framework/AppServices.h"
+#include <filesystem>
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Label.h"
 #include "game/data/DataSelf.h"
@@ -69,8 +72,10 @@ protected:
         auto keys = std::make_unique<engine::ScriptedInputSource>();
         script = keys.get();
         world->AddSystem<engine::Input>().AddSource(std::move(keys));
-        silent = &scenario::AddSilentGameSystems(*world, dataDir->Path());
-        games = &scenario::AddHeadlessGamesService(*world, dataDir->Path());
+        std::filesystem::path data = dataPath.empty() ? dataDir->Path() : dataPath;
+        silent = &scenario::AddSilentGameSystems(*world, data);
+        games = &scenario::AddHeadlessGamesService(*world, data);
+        if (withAnalytics) world->AddSystem<engine::AnalyticsService>(data);
         scenario::RegisterGameWithDefaults(*world);
         world->LoadScene(0);
         for (int i = 0; i < 1200 && world->ActiveScene().BuildIndex() != 1; ++i) Frame();
@@ -133,6 +138,9 @@ protected:
     }
 
     std::unique_ptr<scenario::TempDataDir> dataDir;
+    // Where Start keeps the game's files when set, and whether it adds the analytics service.
+    std::filesystem::path dataPath;
+    bool withAnalytics = false;
     std::unique_ptr<engine::World> world;
     engine::ScriptedInputSource* script = nullptr;
     engine::SilentBackend* silent = nullptr;
@@ -457,6 +465,36 @@ TEST_F(ScreensScenarioTest, ThePolicyPageShowsNewTextAndKeepsItsOldTextOnAnError
     Run(60);
     CloseInfo();
     EXPECT_EQ(policy->Text->Text(), text + "The end.");
+}
+
+TEST_F(ScreensScenarioTest, DeleteDataOpensThePersonalDataPageFromAnyDataFolderOrSaysNoConnection) {
+    dataPath = dataDir->Path() / "my saves #1 & more";
+    std::filesystem::create_directories(dataPath);
+    withAnalytics = true;
+    Start();
+    std::vector<std::string> opened;
+    auto& application = Tromlet::AppServices::Of(*world)->GetApplication();
+    application.AllowLocalFolder(dataPath.string());
+    application.SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    home->SettingClicked();
+    options->SetActiveConsent(true);
+    Run(2);
+    options->ConsentSetting->DeleteDataButton->Press();
+    Run(30);
+    EXPECT_EQ(InfoTitle(), std::nullopt);
+    EXPECT_NE(world->GetSystem<engine::AnalyticsService>(), nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], engine::FileUrl(dataPath / engine::AnalyticsService::DataPageFileName));
+    EXPECT_TRUE(PopupBase::PopupStack.empty());
+
+    // A browser that cannot be reached: the player is told.
+    application.SetUrlOpener([](const std::string&) { return false; });
+    options->ConsentSetting->DeleteDataButton->Press();
+    Run(30);
+    EXPECT_EQ(InfoTitle(), Tromlet::Translate("PopupTitle/NoConnection"));
 }
 
 // --- instruction pages ---------------------------------------------------------------------------
