@@ -209,8 +209,8 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
 
     // The unlock button's picture carries a padlock on its left; the caption sits right of it.
     shop.UnlockButton = &Kit::Button(world, p, "UnlockButton", "Button_Unlock", kGreen, kCentre, {0, -520}, {520, 170});
-    Kit::Text(shop.UnlockButton->Owner(), "Caption", Kit::Phrase("Shop/Unlock", "UNLOCK"), 60, kWhite, kCentre, {40, 0},
-              {380, 140});
+    Kit::Text(shop.UnlockButton->Owner(), "Caption", Kit::Phrase("Shop/Unlock", "UNLOCK"), 60, kWhite, kCentre, {60, 0},
+              {340, 140});
     // A locked item wears the padlock on its card's corner; it goes with the unlock button.
     Kit::Image(world, shop.UnlockButton->Owner(), "Lock", "Lock", kGold, kCentre, {250, 880}, {120, 120});
     shop.EquipButton = &Kit::Button(world, p, "EquipButton", "Button_Equip", kGreen, kCentre, {0, -520}, {520, 170},
@@ -298,14 +298,16 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     SceneObject& policyObject = policyPanel.Owner();
     auto& policy = policyObject.Add<PolicyUI>();
     policy.Page = &policyObject;
-    SceneObject& viewport = Group(policyObject, "Viewport", {0, 0}, {780, 1140});
+    Kit::Text(policyObject, "Heading", Kit::Phrase("Option/PrivacyPolicy", "PRIVACY POLICY"), 44, kGold, kCentre,
+              {0, 560}, {700, 70});
+    SceneObject& viewport = Group(policyObject, "Viewport", {0, -70}, {780, 1040});
     viewport.Add<engine::RectMask>();
     SceneObject& content = viewport.GetScene().Create("Content", &viewport);
     auto& contentRect = content.Add<engine::LayoutRect>();
     contentRect.SetAnchors({0, 1}, {1, 1});
     contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({0, 1140});
-    engine::Label& text = Kit::Text(content, "Text", "", 36, kNavy, {0.5f, 1}, {0, -20}, {740, 1100});
+    contentRect.SetSizeDelta({0, 1040});
+    engine::Label& text = Kit::Text(content, "Text", "", 36, kNavy, {0.5f, 1}, {0, -20}, {740, 1000});
     text.Owner().Get<engine::LayoutRect>()->SetPivot({0.5f, 1});
     text.SetBestFit(false, 36, 36);
     text.SetWrap(true);

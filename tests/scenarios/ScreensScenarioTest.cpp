@@ -449,7 +449,7 @@ TEST_F(ScreensScenarioTest, ThePolicyPageShowsNewTextAndKeepsItsOldTextOnAnError
 
     // New text grows the scrolled content to it and goes back to the top.
     std::string text;
-    for (int line = 0; line < 80; ++line) text += "Line " + std::to_string(line) + " of the policy.\n";
+    for (int line = 0; line < 80; ++line) text += "Line " + std::to_string(line) + " of the policy.\n\n";
     policy->SetContent(text);
     Run(2);
     EXPECT_GT(policy->Scroll->content->Height(), policy->Scroll->viewport->Height());
@@ -458,6 +458,11 @@ TEST_F(ScreensScenarioTest, ThePolicyPageShowsNewTextAndKeepsItsOldTextOnAnError
     policy->SetContent(text + "The end.");
     Run(2);
     EXPECT_NEAR(policy->Scroll->VerticalNormalizedPosition(), 1, 1e-3f);
+
+    // The served text's own line wrapping gives way to the page's; paragraphs stay.
+    policy->SetContent("We keep your\nrecord here.\n\nAsk us.");
+    EXPECT_EQ(policy->Text->Text(), "We keep your record here.\n\nAsk us.");
+    policy->SetContent(text + "The end.");
 
     // A failed request later keeps what the page had.
     options->BackClicked();
