@@ -33,6 +33,7 @@
 #include "game/popups/PopupBase.h"
 #include "game/popups/PopupInfo.h"
 #include "game/popups/PopupSelection.h"
+#include "game/net/LoginManager.h"
 #include "game/popups/Translate.h"
 #include "game/services/AudioManager.h"
 #include "engine/audio/AudioPlayer.h"
@@ -500,6 +501,47 @@ TEST_F(ScreensScenarioTest, DeleteDataOpensThePersonalDataPageFromAnyDataFolderO
     options->ConsentSetting->DeleteDataButton->Press();
     Run(30);
     EXPECT_EQ(InfoTitle(), Tromlet::Translate("PopupTitle/NoConnection"));
+}
+
+TEST_F(ScreensScenarioTest, TheBackKeyLeavesTheShopTheOptionsAndThePagesLikeTheirOwnButtons) {
+    auto back = [this] {
+        script->PressKey(world->GetTime().UnscaledTime() + 0.02, engine::Key::Escape);
+        Run(6);
+    };
+    home->ShopClicked();
+    Run(2);
+    back();
+    EXPECT_FALSE(home->InShopUI);
+    EXPECT_FALSE(home->ShopCanvas->ActiveSelf());
+    EXPECT_TRUE(home->homeUI->ActiveSelf());
+
+    home->SettingClicked();
+    Run(2);
+    options->Credits->Press();
+    back();  // credits -> list
+    EXPECT_TRUE(home->InOptionUI);
+    EXPECT_TRUE(options->AtOption);
+    back();  // list -> home
+    EXPECT_FALSE(home->InOptionUI);
+    EXPECT_TRUE(home->homeUI->ActiveSelf());
+
+    home->TutorialClicked();
+    Run(2);
+    back();
+    EXPECT_FALSE(home->InTutorialUI);
+    EXPECT_TRUE(PopupBase::PopupStack.empty());
+}
+
+TEST_F(ScreensScenarioTest, TheSignInButtonShowsTheConnectedStateAndOnlySoundsWhileSignedIn) {
+    ASSERT_TRUE(games->IsSignedIn());
+    home->SettingClicked();
+    Run(2);
+    EXPECT_TRUE(options->ConnectedObj->ActiveSelf());
+    EXPECT_FALSE(options->LoginObj->ActiveSelf());
+    int clicks = Plays("ClickButton");
+    options->Login->Press();
+    EXPECT_EQ(Plays("ClickButton"), clicks + 1);
+    EXPECT_FALSE(Tromlet::Manager::GetInstance()->Login->IsLoginSequence);
 }
 
 // --- instruction pages ---------------------------------------------------------------------------
