@@ -34,15 +34,18 @@ engine::RenderBackend ChooseBackend(const Options& options) {
 
 // server.caFile trusts a local server's certificate. One that cannot be read is reported and
 // left out: the game still starts, and the server then counts as not reachable.
-void AddHttp(engine::World& world, const engine::Settings& settings) {
+void AddHttp(engine::World& world, const engine::Settings& settings, bool headless) {
     engine::HttpClientOptions http;
     http.extraCaFile = settings.GetString("server.caFile");
+    engine::HttpSystem* system = nullptr;
     try {
-        world.AddSystem<engine::HttpSystem>(http);
+        system = &world.AddSystem<engine::HttpSystem>(http);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("The setting server.caFile cannot be used: ") + e.what());
-        world.AddSystem<engine::HttpSystem>();
+        system = &world.AddSystem<engine::HttpSystem>();
     }
+    // Headless frames take no real time; the answers must not depend on how fast they go.
+    system->SetSettle(headless);
 }
 
 // The face a game font file names ({"system": "/usr/share/fonts/..."}); empty when unreadable.
@@ -84,7 +87,7 @@ void AddEngineSystems(RunContext& context) {
 
     auto& assets = world.AddSystem<engine::AssetLoader>(world);
     assets.LoadCatalogue();
-    AddHttp(world, context.settings);
+    AddHttp(world, context.settings, options.headless);
     AddGamesService(world, context.settings, options.headless, options.dataDir, assets.Root());
 
     engine::RenderOptions renderOptions;

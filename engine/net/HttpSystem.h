@@ -18,10 +18,17 @@ public:
 
     HttpTransport& Client() { return *_client; }
 
+    // For headless runs, whose frames outrun any network: each frame first waits for the answers
+    // of the requests that were out when it began (each bounded by its own time-out), so a run
+    // against a server sees every answer on the frame after the one that asked, however fast the
+    // frames go.
+    void SetSettle(bool settle) { _settle = settle; }
+
     void PollInput(World& world) override;
 
 private:
     std::unique_ptr<HttpTransport> _client;
+    bool _settle = false;
 };
 
 }  // namespace engine

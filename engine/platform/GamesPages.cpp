@@ -129,9 +129,15 @@ void BuildRow(SceneObject& list, const GamesPageRow& row, size_t index, const Ga
     Place(detail, {0, bar ? 0.30f : 0.12f}, {1, 0.52f}, {52, 0}, {textRight, 0});
     Text(detail, row.detail, style.bodyFont, 38, kMuted, TextAlignment::MiddleLeft);
 
+    const bool caption = !row.valueCaption.empty() && !bar;
     auto& value = Child(panel, "Value");
-    Place(value, {1, bar ? 0.30f : 0.1f}, {1, bar ? 1.0f : 0.9f}, {textRight + 20, 0}, {-36, -12});
+    Place(value, {1, bar ? 0.30f : 0.08f}, {1, bar ? 1.0f : (caption ? 0.72f : 0.9f)}, {textRight + 20, 0}, {-36, -12});
     Text(value, row.value, style.headingFont, bar ? 52 : 84, kGold, TextAlignment::MiddleRight);
+    if (caption) {
+        auto& word = Child(panel, "ValueCaption");
+        Place(word, {1, 0.68f}, {1, 1}, {textRight + 20, 0}, {-36, -16});
+        Text(word, row.valueCaption, style.bodyFont, 34, kMuted, TextAlignment::MiddleRight);
+    }
 
     if (bar) {
         auto& track = Child(panel, "Track");

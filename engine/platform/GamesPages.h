@@ -15,6 +15,8 @@ struct GamesPageRow {
     std::string detail;
     // Shown on the right: a score, "40%", "UNLOCKED".
     std::string value;
+    // A small word over the value ("BEST"); none when empty.
+    std::string valueCaption;
     // 0..1 draws a progress bar under the texts; below 0 draws none.
     float progress = -1;
     // Drawn with a gold edge: the leaderboard that was asked for, an unlocked achievement.

@@ -263,6 +263,7 @@ bool LocalGamesService::OpenLeaderboard(const std::string& leaderboardId) {
         row.detail = board.description;
         auto best = _record.BestScore(_email, board.id);
         row.value = best ? std::to_string(*best) : "-";
+        row.valueCaption = best ? "BEST" : "NO SCORE YET";
         row.highlighted = board.id == leaderboardId;
         // The board asked for comes first.
         if (row.highlighted) content.rows.insert(content.rows.begin(), std::move(row));

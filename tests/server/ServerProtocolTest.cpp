@@ -1,6 +1,7 @@
 // The reference server over loopback, spoken to as the game speaks to it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -101,6 +102,11 @@ TEST_F(ServerProtocolTest, PrivacyPolicyComesFromTheFileAsAPlainForm) {
     std::ofstream(dir.Path() / "policy.txt") << "Version two";
     EXPECT_EQ(client->Content("get_privacy").data["content"], "Version two");
     EXPECT_EQ(client->Content("get_terms").error, 1003);
+    // A policy file that went missing is the server's fault, not the game's: 1001, no text.
+    std::filesystem::remove(dir.Path() / "policy.txt");
+    Answer missing = client->Content("get_privacy");
+    EXPECT_EQ(missing.error, 1001);
+    EXPECT_TRUE(missing.data.is_null());
 }
 
 // Every refusal of the game endpoint, each from a body that differs from a good one in one fault.

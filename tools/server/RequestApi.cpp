@@ -38,8 +38,12 @@ constexpr int kProfileExists = static_cast<int>(Code::UserAlreadyExist);
 constexpr int kBadToken = static_cast<int>(Code::AuthError);
 constexpr int kExpired = static_cast<int>(Code::TokenExpired);
 
+// A policy is a page of text; anything larger is a mistake in the file given.
+constexpr uintmax_t kMaxPolicyBytes = 1024 * 1024;
+
 // A token expired longer ago than this is forgotten and can no longer be renewed.
 constexpr int64_t kRenewalWindowMs = 30LL * 24 * 3600 * 1000;
+constexpr uint64_t kLoginsPerSweep = 1000;
 
 const char* MessageOf(int error) {
     switch (error) {
@@ -136,6 +140,8 @@ struct RequestApi::Inner {
 
 RequestApi::RequestApi(ProfileStore& store, ApiConfig config, Clock clock)
     : _store(store), _config(std::move(config)), _clock(clock ? std::move(clock) : Clock(SystemMillis)) {
+    // Throws for a key that is not hexadecimal; the settings check refuses such a key earlier.
+    _key = Tromlet::Helper::FromHexString(_config.serverKey);
     ProfileStore::Transaction transaction(_store);
     _store.DeleteTokensBefore(_clock() - kRenewalWindowMs);
     transaction.Commit();
@@ -185,13 +191,7 @@ ApiAnswer RequestApi::HandleGame(std::string_view body) {
         !data->is_string()) {
         return finish(kWrongBody);
     }
-    std::optional<std::string> innerText;
-    try {
-        innerText = OpenEnvelope(data->get_ref<const std::string&>(), Tromlet::Helper::FromHexString(_config.serverKey));
-    } catch (const std::exception&) {
-        // The key was checked at start-up; nothing else here throws.
-        return finish(kUndefined);
-    }
+    std::optional<std::string> innerText = OpenEnvelope(data->get_ref<const std::string&>(), _key);
     if (!innerText) return finish(kWrongBody);
 
     std::optional<engine::JsonValue> inner = engine::TryParseJson(*innerText);
@@ -252,6 +252,8 @@ int RequestApi::Login(const Inner& request, std::string& answerJson) {
 
     ProfileStore::Transaction transaction(_store);
     std::string token = NewToken(*email);
+    // Every login adds a token; now and then the ones that can no longer be renewed go.
+    if (++_logins % kLoginsPerSweep == 0) _store.DeleteTokensBefore(_clock() - kRenewalWindowMs);
     transaction.Commit();
     answerJson = TokenJson(token);
     return kOk;
@@ -353,11 +355,14 @@ ApiAnswer RequestApi::HandleContent(std::string_view body) {
     if (reqType != Const::TROMLET_POLICY) return finish(kUnknownType, nullptr);
 
     // Read on every request, so an edited policy is served without a restart.
+    std::error_code ec;
+    const uintmax_t length = std::filesystem::file_size(_config.policyFile, ec);
     std::ifstream file(_config.policyFile, std::ios::binary);
     std::ostringstream text;
-    text << file.rdbuf();
-    if (!file || !engine::IsValidUtf8(text.str())) {
-        engine::Log::Error("The privacy policy file " + _config.policyFile.string() + " cannot be read as UTF-8 text");
+    if (!ec && length <= kMaxPolicyBytes && file) text << file.rdbuf();
+    if (ec || length > kMaxPolicyBytes || !file || !engine::IsValidUtf8(text.str())) {
+        engine::Log::Error("The privacy policy file " + _config.policyFile.string() +
+                           " cannot be read as UTF-8 text of at most 1 MiB");
         return finish(kUndefined, nullptr);
     }
     engine::JsonValue policy = engine::JsonValue::object();

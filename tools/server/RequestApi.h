@@ -1,10 +1,12 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/crypto/Bytes.h"
 #include "tools/server/ProfileStore.h"
 
 namespace kickvane::server {
@@ -58,7 +60,9 @@ private:
 
     ProfileStore& _store;
     ApiConfig _config;
+    engine::Bytes _key;
     Clock _clock;
+    std::atomic<uint64_t> _logins{0};
 };
 
 }  // namespace kickvane::server

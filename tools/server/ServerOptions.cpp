@@ -207,6 +207,12 @@ int RunServer(const std::vector<std::string>& args, std::ostream& out, std::ostr
                       "%zu bytes",
                       options.api.tokenLifetimeSeconds, options.api.graceSeconds, options.http.maxBody);
         engine::Log::Info(summary);
+        const std::string& bind = options.http.bind;
+        if (!tls && bind.rfind("127.", 0) != 0 && bind != "::1" && bind != "localhost") {
+            // The game itself refuses plain http to anything but loopback.
+            engine::Log::Warning("Plain HTTP beyond loopback: credentials would travel in clear, and the game only "
+                                 "uses http:// for loopback hosts; give --tls-cert and --tls-key");
+        }
         bool ok = front.Run();
         // Wakes the stopper when the listener ended by itself.
         pthread_kill(stopper.native_handle(), SIGTERM);

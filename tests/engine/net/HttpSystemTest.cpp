@@ -3,7 +3,9 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "TestServer.h"
 #include "engine/core/Log.h"
@@ -44,4 +46,29 @@ TEST(HttpSystem, TheFrameLoopDeliversAnswersAndSurvivesAFailingHandler) {
     EXPECT_EQ(answer->body, "pong");
     EXPECT_TRUE(log.Contains("handler fault"));
     EXPECT_EQ(http.Client().Pending(), 0u);
+}
+
+// A headless run's frames take no real time: settling, each frame waits for the answers of the
+// requests that were out when it began, and only for those.
+TEST(HttpSystem, ASettlingFrameWaitsForTheAnswersThatWereOut) {
+    nettest::TestServer server([](const SeenRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        return Reply{200, "slow"};
+    });
+    engine::World world;
+    auto& http = world.AddSystem<engine::HttpSystem>();
+    http.SetSettle(true);
+    engine::HttpRequest request;
+    request.url = server.Url();
+    request.timeoutSeconds = 3;
+
+    std::vector<std::string> answers;
+    http.Client().Post(request, [&](const HttpResponse& r) {
+        answers.push_back("first " + r.body);
+        http.Client().Post(request, [&](const HttpResponse& again) { answers.push_back("second " + again.body); });
+    });
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(answers, std::vector<std::string>{"first slow"});
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(answers, (std::vector<std::string>{"first slow", "second slow"}));
 }
