@@ -581,13 +581,19 @@ TEST_F(ScreensScenarioTest, TheFirstRoundHoldsTheClockSavesAtOnceAndHidesCloseUn
 // --- the whole path, and a restart -------------------------------------------------------------
 
 TEST_F(ScreensScenarioTest, BuyAndEquipABallTurnVolumeAndConsentDownAndFindThemAfterARestart) {
-    User().TotalDollar = 400;
+    User().TotalDollar = 900;
     Prefs().SaveTable(User(), true);
     home->Shop->Press();
     Run(5);
     EXPECT_TRUE(home->InShopUI);
     shop->NextButton->Press();  // row 2, 300 dollars
     EXPECT_EQ(shop->BallSelection, 2);
+    shop->UnlockButton->Press();
+    shop->EquipButton->Press();
+    // And the 500-dollar pitch.
+    shop->FieldButton->Press();
+    shop->NextButton->Press();
+    EXPECT_EQ(shop->FieldSelection, 9);
     shop->UnlockButton->Press();
     shop->EquipButton->Press();
     Run(5);
@@ -620,6 +626,8 @@ TEST_F(ScreensScenarioTest, BuyAndEquipABallTurnVolumeAndConsentDownAndFindThemA
     EXPECT_FLOAT_EQ(Device().BGM, 0.25f);
     EXPECT_EQ(Device().IsConsentData, false);
     EXPECT_EQ(shop->CurrentBallRender->material.picture, shop->BallSkin[2].picture);
+    EXPECT_EQ(User().CurrentField, 1);
+    for (auto& segment : shop->CurrentFieldRender) EXPECT_EQ(segment->sprite.GetPicture(), shop->FieldUsed[1].GetPicture());
 }
 
 }  // namespace
