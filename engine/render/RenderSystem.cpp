@@ -122,6 +122,8 @@ void RenderSystem::DrawWorld(World& world, Painter& painter) {
     std::vector<Renderer*> renderers = InDrawOrder(world.FindAll<Renderer>());
     for (Camera* camera : cameras) {
         CameraView view = camera->View(_screen);
+        // A camera framed into a hidden panel has no viewport and draws nothing.
+        if (view.pixelRect.Empty()) continue;
         RectF area = view.WorldArea();
         painter.PushClip(view.pixelRect);
         if (camera->clearBackground) painter.FillRect(view.pixelRect, camera->backgroundColor);

@@ -8,6 +8,7 @@
 #include "game/gameplay/CameraFitting.h"
 #include "game/gameplay/Timer.h"
 #include "game/screens/HomeUI.h"
+#include "game/screens/OptionUI.h"
 #include "game/screens/ShopUI.h"
 #include "game/screens/TutorialUI.h"
 #include "game/framework/Manager.h"
@@ -66,7 +67,14 @@ void GameScreen::OnFrame() {
         BackInRound();
         return;
     }
-    // The shop and options screens take the back key here once they are in the scene.
+    if (homeUI && homeUI->InShopUI && shopUI) {
+        shopUI->HomeButtonClicked();
+        return;
+    }
+    if (homeUI && homeUI->InOptionUI && optionUI) {
+        optionUI->BackClicked();
+        return;
+    }
     if (homeUI && homeUI->InTutorialUI && tutorialUI) {
         tutorialUI->CloseButtonClicked();
         return;

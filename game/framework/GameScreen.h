@@ -9,6 +9,7 @@ namespace Tromlet {
 class CameraUI;
 class GoalEffect;
 class HomeUI;
+class OptionUI;
 class ShopUI;
 class Timer;
 class TutorialUI;
@@ -27,6 +28,7 @@ public:
     engine::Ref<ShopUI> shopUI;
     engine::Ref<Timer> timer;
     engine::Ref<TutorialUI> tutorialUI;
+    engine::Ref<OptionUI> optionUI;
     engine::Ref<CameraUI> cameraUI;
     // Taken on the first frame; read by menu navigation.
     bool IsAndroidTv = false;

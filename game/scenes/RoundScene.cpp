@@ -29,6 +29,7 @@
 #include "game/gameplay/TapArea.h"
 #include "game/gameplay/Timer.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/ScreensScene.h"
 #include "game/screens/HomeUI.h"
 #include "game/screens/ShopUI.h"
 #include "game/screens/TutorialUI.h"
@@ -548,17 +549,18 @@ void BuildTutorialPages(engine::World& world, SceneObject& root) {
     tutorial.PopupTutorial = &anim;
     SceneObject& panel = Stretched(pages, "Panel", kDim);
     panel.SetActive(false);
-    engine::UiImage& card = Kit::Image(world, panel, "Card", "", kNavy, kCentre, {}, {880, 1100});
+    engine::UiImage& card = Kit::Image(world, panel, "Card", "OptionsPanel", kNavy, kCentre, {}, {880, 1100});
+    card.preserveAspect = false;
     SceneObject& c = card.Owner();
     const Color pageColours[3] = {kGrass, Color::FromBytes(60, 120, 200), kGold};
     for (int p = 0; p < 3; ++p)
         tutorial.TutorialImage.push_back(&Kit::Image(world, c, "Page" + std::to_string(p), "Instruction_" + std::to_string(p),
                                                      pageColours[p], kCentre, {0, 180}, {640, 520}));
-    tutorial.TutorialText = &Kit::Text(c, "TutorialText", "", 52, kWhite, kCentre, {0, -220}, {800, 200});
-    tutorial.PrevButton = &Kit::Button(world, c, "Prev", "Button_Prev", kNavyGlass, kCentre, {-280, -430}, {170, 170});
-    tutorial.NextButton = &Kit::Button(world, c, "Next", "Button_Next", kNavyGlass, kCentre, {280, -430}, {170, 170});
-    tutorial.CloseButton = &Kit::Button(world, c, "Close", "", Color::FromBytes(200, 60, 60), kCentre, {0, -430}, {220, 140},
-                                        "Tutorial/Close", "OK", 60);
+    tutorial.TutorialText = &Kit::Text(c, "TutorialText", "", 52, kNavy, kCentre, {0, -220}, {800, 200});
+    tutorial.PrevButton = &Kit::Button(world, c, "Prev", "Button_Prev", kNavyGlass, kCentre, {-300, -400}, {150, 150});
+    tutorial.NextButton = &Kit::Button(world, c, "Next", "Button_Next", kNavyGlass, kCentre, {300, -400}, {150, 150});
+    tutorial.CloseButton = &Kit::Button(world, c, "Close", "Button_Equip", Color::FromBytes(40, 170, 80), kCentre,
+                                        {0, -400}, {300, 130}, "Tutorial/Close", "OK", 60);
 }
 
 template <class T>
@@ -582,6 +584,7 @@ void RegisterRoundTemplates(engine::World& world) {
     add("ResultScreen", BuildResultScreen);
     add("HomeScreen", BuildHomeScreen);
     add("TutorialPages", BuildTutorialPages);
+    RegisterScreenTemplates(world);
 }
 
 void BuildRound(engine::Scene& scene, GameScreen* screen) {
@@ -650,7 +653,9 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
     extra.homeUI = &homeUI;
 
     // The shop's hold on the looks: skins by item id, and the renderers they go on.
-    auto& shop = home.Add<ShopUI>();
+    SceneObject& shopRoot = world.Instantiate("ShopScreen");
+    SceneObject& optionsRoot = world.Instantiate("OptionsScreen");
+    auto& shop = *Find<ShopUI>(shopRoot);
     for (int b = 0; b < 8; ++b) {
         engine::Material skin;
         skin.name = "Ball_" + std::to_string(b);
@@ -687,6 +692,8 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
     tutorial.timer = &timer;
     tutorial.tapArea = &tap;
     tutorial.homeUI = &homeUI;
+
+    WireScreens(shopRoot, optionsRoot, homeUI, screen);
 
     if (screen) {
         screen->GoalEf = &effect;

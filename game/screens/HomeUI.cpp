@@ -3,7 +3,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/GamesService.h"
+#include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
+#include "game/data/DeviceData.h"
 #include "game/data/UserData.h"
 #include "game/framework/GPGSIds.h"
 #include "game/framework/Manager.h"
@@ -16,6 +18,7 @@
 #include "game/gameplay/Timer.h"
 #include "game/popups/PopupInfo.h"
 #include "game/popups/PopupManager.h"
+#include "game/screens/OptionUI.h"
 #include "game/screens/ShopUI.h"
 #include "game/screens/TutorialUI.h"
 
@@ -149,8 +152,26 @@ void HomeUI::PlayClicked() {
     if (tapArea) tapArea->SetEnabled(!(tutorialUI && tutorialUI->InTutorialCheck));
 }
 
-// The options screen comes with its own screen; until then the button only sounds.
-void HomeUI::SettingClicked() { Round::PlaySound(Enum::Sound::ClickButton); }
+void HomeUI::SettingClicked() {
+    SetShown(OptionUI, true);
+    SetShown(homeUI, false);
+    SetShown(LineUI, false);
+    if (optionUI) {
+        optionUI->AtOption = true;
+        optionUI->AtCredits = false;
+        optionUI->AtPrivacyPolicy = false;
+        SetShown(optionUI->OptionObj, true);
+        optionUI->SetButtonGooglePlay();
+        DataSelf* data = DataSelf::GetInstance();
+        if (optionUI->SoundBar && data && data->Device) {
+            // The slider's binding runs SetVolume only on a change; the icons follow either way.
+            optionUI->SoundBar->SetValue(data->Device->BGM);
+            optionUI->SetVolume();
+        }
+    }
+    InOptionUI = true;
+    Round::PlaySound(Enum::Sound::ClickButton);
+}
 
 void HomeUI::TutorialClicked() {
     if (tutorialUI) {
@@ -163,8 +184,22 @@ void HomeUI::TutorialClicked() {
     Round::PlaySound(Enum::Sound::ClickButton);
 }
 
-// The shop screen comes with its own screen; until then the button only sounds.
-void HomeUI::ShopClicked() { Round::PlaySound(Enum::Sound::ClickButton); }
+void HomeUI::ShopClicked() {
+    SetShown(homeUI, false);
+    SetShown(LineUI, false);
+    SetShown(ShopUI, true);
+    SetShown(ShopCanvas, true);
+    if (shopUI) {
+        if (UserData* user = Round::Player()) Write(shopUI->Salary, user->TotalDollar);
+        shopUI->BallButtonIsTrue();
+        shopUI->FieldButtonIsTrue();
+        shopUI->TrailButtonIsTrue();
+        shopUI->BallButtonClicked();
+        shopUI->RenderItem();
+    }
+    InShopUI = true;
+    Round::PlaySound(Enum::Sound::ClickButton);
+}
 
 void HomeUI::LeaderboardClicked() {
     Round::PlaySound(Enum::Sound::ClickButton);

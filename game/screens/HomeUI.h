@@ -10,6 +10,7 @@ namespace Tromlet {
 class Ball;
 class CameraMotor;
 class GoalEffect;
+class OptionUI;
 class ShopUI;
 class TapArea;
 class Timer;
@@ -25,6 +26,7 @@ public:
     engine::Ref<engine::Button> Shop;
     engine::Ref<engine::Button> Leaderboard;
     engine::Ref<engine::SceneObject> OptionUI;
+    engine::Ref<Tromlet::OptionUI> optionUI;
     engine::Ref<engine::SceneObject> homeUI;
     engine::Ref<engine::SceneObject> LineUI;
     engine::Ref<engine::SceneObject> ShopUI;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessGame.h"
+#include "LoginSteps.h"
 
 #include <memory>
 #include <optional>
@@ -52,11 +53,8 @@ protected:
         scenario::AddSilentGameSystems(*world, dataDir->Path());
         scenario::RegisterGameWithDefaults(*world);
         world->LoadScene(0);
-        for (int i = 0; i < 1000; ++i) {
-            Run(1);
-            auto* screen = Tromlet::ScreenBase::GetInstance();
-            if (screen && screen->IsInitialize) break;
-        }
+        // The login asks the data question; the player agrees.
+        ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Run(1); }));
         ASSERT_TRUE(Tromlet::ScreenBase::GetInstance() && Tromlet::ScreenBase::GetInstance()->IsInitialize);
         // The records come from the login sequence; a fresh directory gets a new player.
         auto* data = Tromlet::DataSelf::GetInstance();

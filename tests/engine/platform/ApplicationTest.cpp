@@ -64,6 +64,7 @@ TEST(ApplicationOpenUrl, RefusesOtherSchemesAndMalformedLinksWithAWarning) {
 TEST(ApplicationOpenUrl, LocalPagesOpenOnlyFromAnAllowedFolder) {
     RecordingApplication recording;
     recording.app.AllowLocalFolder("/home/player/.local/share/kickvane/");
+    recording.app.AllowLocalFolder("/home/player/my saves #1/");
     struct Case {
         const char* url;
         bool opens;
@@ -82,12 +83,18 @@ TEST(ApplicationOpenUrl, LocalPagesOpenOnlyFromAnAllowedFolder) {
         {"file:///home/player/.local/share/kickvane/page%ZZ.html", false},
         {"file:///home/player/.local/share/kickvane/page%0A.html", false},
         {"file:///home/player/.local/share/kickvane/page%2", false},
+        // A folder whose name the address escapes opens; escapes never hide a step out.
+        {"file:///home/player/my%20saves%20%231/personal-data.html", true},
+        {"file:///home/player/my%20saves%20%231/%2E%2E/x.html", false},
+        {"file:///home/player/my%20saves%20%231/page%00.html", false},
+        {"file:///home/player/my%20saves%20%231/page%2", false},
+        {"file:///home/player/my%20saves%20%231/page%zz.html", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(recording.app.OpenUrl(c.url), c.opens);
     }
-    EXPECT_EQ(recording.opened.size(), 2u);
+    EXPECT_EQ(recording.opened.size(), 3u);
 }
 
 using ApplicationLocalPage = PlatformTestDir;

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/ScrollView.h"
+
+namespace Tromlet {
+
+// The privacy-policy page of the options screen: the policy text fetched from the content server
+// each time the page is shown, in a scrolling view.
+class PolicyUI : public engine::Component {
+public:
+    engine::Ref<engine::ScrollView> Scroll;
+    engine::Ref<engine::Label> Text;
+    // The page itself.
+    engine::Ref<engine::SceneObject> Page;
+
+    // Asks for the policy and shows the page; new text, when some arrives, replaces the old and
+    // the view goes back to the top. On an error the page keeps what it had.
+    void Show();
+    void Close();
+
+    // Puts text in the label, grows the scrolled content to it and scrolls to the top.
+    void SetContent(const std::string& content);
+};
+
+}  // namespace Tromlet
