@@ -25,7 +25,7 @@
 #include "engine/json/Json.h"
 #include "game/data/Encryption.h"
 #include "tools/server/HttpFront.h"
-#include "tools/server/IdToken.h"
+#include "engine/platform/IdToken.h"
 #include "tools/server/ProfileStore.h"
 #include "tools/server/RequestApi.h"
 
@@ -141,7 +141,7 @@ void BM_ServerLoginSequence(benchmark::State& state) {
             threads.emplace_back([&p, &stop] {
                 const int64_t expiry = std::chrono::duration_cast<std::chrono::seconds>(
                                            std::chrono::system_clock::now().time_since_epoch()).count() + 3600;
-                const engine::JsonValue idToken = {{"token", MakeIdToken(p.email, expiry, kIdKey)}};
+                const engine::JsonValue idToken = {{"token", engine::MakeIdToken({p.email, expiry}, kIdKey)}};
                 while (!stop) {
                     if (p.Post("auth.login", idToken) != 0) ++p.failures;
                     int profile = p.Post("user.get_profile", nullptr);

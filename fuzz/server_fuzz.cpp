@@ -11,7 +11,7 @@
 #include "engine/crypto/Bytes.h"
 #include "engine/json/Json.h"
 #include "game/data/Encryption.h"
-#include "tools/server/IdToken.h"
+#include "engine/platform/IdToken.h"
 #include "tools/server/ProfileStore.h"
 #include "tools/server/RequestApi.h"
 

@@ -5,10 +5,18 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-#include "tools/server/IdToken.h"
+#include "engine/platform/IdToken.h"
+#include "tools/server/RequestApi.h"
 
 namespace kickvane::server {
 namespace {
+
+using engine::Base64UrlDecode;
+using engine::Base64UrlEncode;
+
+std::string MakeIdToken(const std::string& email, int64_t expiry, const std::string& key) {
+    return engine::MakeIdToken({email, expiry}, key);
+}
 
 constexpr const char* kKey = "kickvane-dev-id-token-key";
 // {"email":"player@example.com","exp":4102444800} signed with kKey, made outside this code.

@@ -3,7 +3,7 @@
 
 #include "engine/json/Json.h"
 #include "game/data/Encryption.h"
-#include "tools/server/IdToken.h"
+#include "engine/platform/IdToken.h"
 #include "tools/server/ProfileStore.h"
 #include "tools/server/RequestApi.h"
 
@@ -40,7 +40,7 @@ protected:
         return {answer["error"].get<int>(), object};
     }
     std::string Login() {
-        auto [error, data] = Post("auth.login", "", {{"token", MakeIdToken("p@example.com", now / 1000 + 600, "id-key")}});
+        auto [error, data] = Post("auth.login", "", {{"token", engine::MakeIdToken({"p@example.com", now / 1000 + 600}, "id-key")}});
         return error == 0 ? data["token"].get<std::string>() : "";
     }
 

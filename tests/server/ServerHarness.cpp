@@ -19,7 +19,7 @@
 
 #include "engine/crypto/Base64.h"
 #include "game/data/Encryption.h"
-#include "tools/server/IdToken.h"
+#include "engine/platform/IdToken.h"
 
 namespace kvtest {
 namespace fs = std::filesystem;
@@ -236,7 +236,7 @@ Answer TestClient::Open(const std::string& path, int status, const std::string& 
 }
 
 std::string TestClient::Login(const std::string& email) {
-    engine::JsonValue data = {{"token", kickvane::server::MakeIdToken(email, NowSeconds() + 600, _secrets.idTokenKey)}};
+    engine::JsonValue data = {{"token", engine::MakeIdToken({email, NowSeconds() + 600}, _secrets.idTokenKey)}};
     Answer answer = Game("auth.login", email, "", data);
     if (answer.error != 0 || !answer.data.is_object() || !answer.data["token"].is_string()) return "";
     return answer.data["token"];

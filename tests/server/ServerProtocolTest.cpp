@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "tests/server/ServerHarness.h"
-#include "tools/server/IdToken.h"
+#include "engine/platform/IdToken.h"
 
 namespace kvtest {
 namespace {
@@ -27,7 +27,7 @@ protected:
         EXPECT_EQ(server.Stop(), 0) << "SIGTERM must stop the server cleanly";
     }
     engine::JsonValue IdTokenData(const std::string& email, int64_t expiry) const {
-        return {{"token", kickvane::server::MakeIdToken(email, expiry, secrets.idTokenKey)}};
+        return {{"token", engine::MakeIdToken({email, expiry}, secrets.idTokenKey)}};
     }
 
     TestSecrets secrets;
@@ -149,7 +149,7 @@ TEST_F(ServerProtocolTest, EachFaultOfARequestGetsItsCode) {
         {"login without payload", raw(inner("auth.login", email, "")), 1002},
         {"login, bad signature",
          [&] {
-             std::string id = kickvane::server::MakeIdToken(email, NowSeconds() + 600, "another key");
+             std::string id = engine::MakeIdToken({email, NowSeconds() + 600}, "another key");
              return client->Game("auth.login", email, "", {{"token", id}});
          },
          3001},
@@ -232,7 +232,7 @@ TEST_F(ServerProtocolTest, OversizedBodiesAreRefusedAndTheServerGoesOn) {
 
 TEST_F(ServerProtocolTest, OneLogLinePerRequestWithoutSecrets) {
     const std::string email = "private.person@example.com";
-    const std::string idToken = kickvane::server::MakeIdToken(email, NowSeconds() + 600, secrets.idTokenKey);
+    const std::string idToken = engine::MakeIdToken({email, NowSeconds() + 600}, secrets.idTokenKey);
     Answer login = client->Game("auth.login", email, "", {{"token", idToken}});
     const std::string token = login.data["token"];
     client->Game("user.get_profile", email, token);

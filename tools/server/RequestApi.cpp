@@ -15,11 +15,11 @@
 #include "engine/crypto/Random.h"
 #include "engine/crypto/TextEncoding.h"
 #include "engine/json/Json.h"
+#include "engine/platform/IdToken.h"
 #include "game/data/Encryption.h"
 #include "game/framework/Const.h"
 #include "game/framework/Error.h"
 #include "game/framework/HelperHex.h"
-#include "tools/server/IdToken.h"
 
 namespace kickvane::server {
 namespace {
@@ -129,6 +129,14 @@ std::string TokenJson(const std::string& token) {
 }
 
 }  // namespace
+
+std::optional<std::string> VerifyIdToken(std::string_view token, std::string_view key, int64_t nowSeconds) {
+    if (key.empty()) return std::nullopt;
+    engine::IdTokenClaims claims;
+    if (engine::CheckIdToken(token, key, nowSeconds, &claims) != engine::IdTokenCheck::Valid) return std::nullopt;
+    if (claims.email.empty()) return std::nullopt;
+    return claims.email;
+}
 
 // The inner request, read and checked for its members' types.
 struct RequestApi::Inner {

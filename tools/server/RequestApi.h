@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@
 #include "tools/server/ProfileStore.h"
 
 namespace kickvane::server {
+
+// The account an ID token of the games service names (engine/platform/IdToken.h has the format),
+// or none when it is malformed, not signed with key, expired at nowSeconds, or names no account.
+// Without a key no token is trusted.
+std::optional<std::string> VerifyIdToken(std::string_view token, std::string_view key, int64_t nowSeconds);
 
 // What both endpoints need to know beyond the HTTP layer.
 struct ApiConfig {
