@@ -120,7 +120,10 @@ protected:
     // secret of the run.
     // Without play services the consent taken as given is written with the record's next save.
     void ExpectSavedAndLogClean(const fs::path& dataDir, bool consentStoredLater = false) {
-        Tromlet::LocalSave stored(dataDir);
+        // Read past the lock the running game's own save holds.
+        engine::PrefStore::OpenOptions readOnly;
+        readOnly.readOnly = true;
+        Tromlet::LocalSave stored(dataDir, readOnly);
         EXPECT_EQ(stored.Load<Tromlet::UserData>("User"), Self().User);
         auto device = stored.Load<Tromlet::DeviceData>("Device");
         ASSERT_TRUE(device);

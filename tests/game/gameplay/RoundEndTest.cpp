@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "game/data/DataStatic.h"
-#include "game/popups/PopupInfo.h"
 #include "tests/game/gameplay/RoundStage.h"
 
 namespace {
@@ -129,15 +128,8 @@ TEST_F(RoundEndTest, SettlementReportsByTheTable) {
         ToTimeUp(c.goals, 0);
         LetOfferLapse();
         ASSERT_TRUE(result->Settled());
-        // This stage has no ads service, so a due interstitial ends as the "no fill" popup; the
-        // player closing it is the advertisement's close, which clears the counter.
-        auto* info = world->FindFirst<Tromlet::PopupInfo>(true);
-        bool asked = info && info->IsPopupActive();
-        EXPECT_EQ(asked, c.interstitial);
-        if (asked) {
-            info->CloseButton->Press();
-            RunSeconds(1);
-        }
+        // A due interstitial plays and closes on its own; its close clears the counter.
+        RunSeconds(1);
         EXPECT_EQ(home->InterstitialAdsShowUp == 0, c.interstitial);
         EXPECT_EQ(rate->RateUs->GetInteger("Event") == 1, c.prompt);
         ASSERT_EQ(games->scores.size(), c.leaderboard ? 1u : 0u);

@@ -9,11 +9,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/GamesService.h"
+#include "engine/platform/ScriptedAds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/data/DataSelf.h"
 #include "game/data/PlayerPrefManager.h"
 #include "game/data/UserData.h"
+#include "game/framework/Const.h"
 #include "game/framework/GPGSIds.h"
 #include "game/framework/Manager.h"
 #include "game/gameplay/CameraMotor.h"
@@ -25,6 +27,7 @@
 #include "game/scenes/RoundScene.h"
 #include "game/screens/HomeUI.h"
 #include "game/screens/TutorialUI.h"
+#include "game/services/AdsManager.h"
 #include "tests/game/framework/HubTestWorld.h"
 
 // The games service as the round reports to it: every score and achievement, in order.
@@ -59,6 +62,7 @@ public:
 class RoundStage : public HubTestWorld {
 protected:
     static constexpr float kFrame = 0.02f;
+    engine::ScriptedAds* ads = nullptr;
 
     void SetUp() override {
         HubTestWorld::SetUp();
@@ -71,7 +75,18 @@ protected:
         Tromlet::GPGSIds::achievement_master_dribbler = "dribbler";
         Tromlet::GPGSIds::achievement_crossbar_challenge = "crossbar";
         Tromlet::GPGSIds::achievement_top_scorer = "scorer";
+        // The headless ads service, quick to fill and to play: every advertisement is watched to
+        // its end, so a due interstitial closes by itself a moment after the settlement.
+        Tromlet::Const::ADS_GAME_ID = "1000001";
+        engine::HouseAdsOptions adOptions;
+        adOptions.readySeconds = 0.02;
+        adOptions.loadSeconds = 0.02;
+        adOptions.lengthSeconds = 0.2;
+        ads = &world->AddSystemAs<engine::AdsService, engine::ScriptedAds>(
+            *world, adOptions, engine::ScriptedAd{engine::AdsOutcome::Finished, 0.2});
         hub = Tromlet::Manager::GetInstance();
+        hub->Ads->Initialize();
+        for (int i = 0; i < 20 && !ads->IsReady(Tromlet::Const::ADS_INTERSTITIAL); ++i) world->Frame(kFrame);
         data = Tromlet::DataSelf::GetInstance();
         data->User = Tromlet::UserData{};
         data->User->TutorialStatus = 1;
@@ -88,6 +103,11 @@ protected:
         Run(1);
         home->HomeUIOn();
         Run(1);
+    }
+
+    void TearDown() override {
+        Tromlet::Const::ADS_GAME_ID.clear();
+        HubTestWorld::TearDown();
     }
 
     Tromlet::UserData& User() { return *data->User; }

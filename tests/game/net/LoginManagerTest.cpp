@@ -54,7 +54,10 @@ protected:
     DataSelf& Self() { return *DataSelf::GetInstance(); }
     template <class T>
     std::optional<T> Stored(const std::string& key) {
-        return LocalSave(dataDir->Path()).Load<T>(key);
+        // The file as it is, read past the lock the running game's own save holds.
+        engine::PrefStore::OpenOptions readOnly;
+        readOnly.readOnly = true;
+        return LocalSave(dataDir->Path(), readOnly).Load<T>(key);
     }
     bool ClockFromServer() {
         return Self().Time && Self().Time->ServerLoginTime == GameTime::FromUnixMilliseconds(kServerTime);

@@ -225,7 +225,10 @@ TEST_F(RequestManagerTest, AnExpiredTokenIsRenewedOnceAndTheRequestRepeatedWitho
     EXPECT_NE(calls[3].inner.find(R"("token":"tok-2")"), std::string::npos);
     EXPECT_EQ(request->ServerToken(), "tok-2");
     EXPECT_EQ(self->Device->ServerToken, "tok-2");
-    Tromlet::LocalSave stored(dataDir->Path());
+    // Read past the lock the running game's own save holds.
+    engine::PrefStore::OpenOptions readOnly;
+    readOnly.readOnly = true;
+    Tromlet::LocalSave stored(dataDir->Path(), readOnly);
     EXPECT_EQ(stored.Load<DeviceData>("Device")->ServerToken, "tok-2");
     EXPECT_EQ(request->LoadingCount(Loading::Front), 0);
     EXPECT_EQ(request->LoadingCount(Loading::Back), 0);
