@@ -16,6 +16,8 @@
 #include "game/framework/ScreenBase.h"
 #include "game/popups/PopupManager.h"
 #include "game/services/AdsManager.h"
+#include "game/tutorial/GuidedTour.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace Tromlet {
 
@@ -115,12 +117,22 @@ void TestPanel::ShowRewarded() {
     hub->Ads->ShowRewardedVideoAd([] { Report("rewarded video: reward given"); }, [] { Report("rewarded video closed"); });
 }
 
+void TestPanel::RunTutorial() {
+    Manager* hub = Manager::GetInstance();
+    if (!hub || !hub->Tutorial) throw std::logic_error("the test panel found no tutorial manager on the service hub");
+    // The tour lives beside the manager, so it outlasts the panel hiding itself.
+    engine::SceneObject& keeper = hub->Tutorial->Owner();
+    GuidedTour* tour = keeper.Get<GuidedTour>();
+    if (!tour) tour = &keeper.Add<GuidedTour>();
+    Report(tour->Start() ? "tutorial started" : "tutorial refused");
+}
+
 engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
     engine::SceneObject& panel = parent.GetScene().Create("UnitTest", &parent);
     auto& rect = panel.Add<engine::LayoutRect>();
     rect.SetAnchors({0, 1}, {0, 1});
     rect.SetPivot({0, 1});
-    const int buttons = 8;
+    const int buttons = 9;
     rect.SetSizeDelta({kButtonSize.x + 2 * kGap, 80 + buttons * (kButtonSize.y + kGap)});
     rect.SetAnchoredPosition({12, -120});
     panel.Add<engine::UiImage>().color = kPanelColor;
@@ -145,6 +157,7 @@ engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
     AddPanelButton(panel, "Log", 5, call(&TestPanel::ToggleLog));
     AddPanelButton(panel, "Interstitial", 6, call(&TestPanel::ShowInterstitial));
     AddPanelButton(panel, "Rewarded", 7, call(&TestPanel::ShowRewarded));
+    AddPanelButton(panel, "Tutorial", 8, call(&TestPanel::RunTutorial));
     return panel;
 }
 

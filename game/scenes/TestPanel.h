@@ -10,7 +10,8 @@ class SceneObject;
 namespace Tromlet {
 
 // The developer test panel of the game scene: one button per popup kind, each opening it with
-// sample content, one per advertisement kind, and one for the log viewer. The game screen hides it
+// sample content, one per advertisement kind, one for the log viewer, and one that
+// runs the guided tutorial over the home screen. The game screen hides it
 // once login has finished.
 class TestPanel : public engine::Component {
 public:
@@ -22,6 +23,8 @@ public:
     void ToggleLog();
     void ShowInterstitial();
     void ShowRewarded();
+    // Walks through the home screen on the guided tutorial.
+    void RunTutorial();
 
 private:
     static void Report(const std::string& what);
