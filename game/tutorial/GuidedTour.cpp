@@ -81,9 +81,7 @@ bool GuidedTour::Start() {
     }
 
     // A tour started again over a running one begins afresh.
-    for (Spot& spot : _spots)
-        if (spot.catcher) GetWorld().QueueDestroy(*spot.catcher);
-    _spots.clear();
+    DestroyCatchers();
     for (const StepSpot& step : kSpots) {
         engine::Button* button = (_home.Get()->*step.control).Get();
         engine::SceneObject& control = button->Owner();
@@ -99,21 +97,29 @@ bool GuidedTour::Start() {
         if (std::find(highlight->Steps.begin(), highlight->Steps.end(), step.step) == highlight->Steps.end())
             highlight->Steps.push_back(step.step);
 
+        // One catcher per button, shared by its steps.
+        engine::SceneObject* shared = nullptr;
+        for (Spot& spot : _spots)
+            if (spot.control.Get() == &control) shared = spot.catcher.Get();
+        if (shared) {
+            _spots.push_back({step.step, &control, shared});
+            continue;
+        }
         engine::SceneObject& catcher = control.GetScene().Create("TutorialTap", &control);
         catcher.Add<engine::LayoutRect>().Stretch();
         catcher.Add<engine::UiImage>().color = engine::Color{1, 1, 1, 0};
         auto& tap = catcher.Add<engine::Button>();
         engine::Ref<TutorialHighlight> lifted(highlight);
         engine::Ref<GuidedTour> self(this);
-        bool last = step.step == steps.back();
-        tap.onClick.AddBoundListener([lifted, self, last] {
-            if (!lifted || !self) return;
+        engine::Ref<engine::Button> own(button);
+        tap.onClick.AddBoundListener([lifted, self, own, last = steps.back()] {
+            if (!lifted || !self || !self->_tutorial) return;
+            int before = self->_tutorial->CurrentStep();
             lifted->NextStep();
             // The last step's button does what it says once the tutorial has ended.
-            if (last && self->_tutorial && self->_tutorial->IsFinished()) {
-                engine::Ref<HomeUI> home = self->_home;
+            if (before == last && self->_tutorial->IsFinished()) {
                 self->Finish();
-                if (home && home->Play) home->Play->Press();
+                if (own) own->Press();
             }
         });
         catcher.SetActive(false);
@@ -175,12 +181,20 @@ void GuidedTour::StopCatching() {
         if (spot.catcher) spot.catcher->SetActive(false);
 }
 
+void GuidedTour::DestroyCatchers() {
+    std::vector<engine::SceneObject*> gone;
+    for (Spot& spot : _spots)
+        if (spot.catcher && std::find(gone.begin(), gone.end(), spot.catcher.Get()) == gone.end()) {
+            gone.push_back(spot.catcher.Get());
+            GetWorld().QueueDestroy(*spot.catcher);
+        }
+    _spots.clear();
+}
+
 void GuidedTour::Finish() {
     if (!_running) return;
     _running = false;
-    for (Spot& spot : _spots)
-        if (spot.catcher) GetWorld().QueueDestroy(*spot.catcher);
-    _spots.clear();
+    DestroyCatchers();
     if (_tutorial) {
         for (int step : TableSteps()) _tutorial->SetStepHook(step, {});
         if (_listener) _tutorial->OnChangeStep.RemoveListener(_listener);

@@ -43,6 +43,7 @@ private:
 
     void ShowStep(int step);
     void StopCatching();
+    void DestroyCatchers();
     void Finish();
     engine::Routine InitializeRoutine();
 
