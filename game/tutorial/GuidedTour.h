@@ -16,9 +16,10 @@ class TutorialManager;
 // it; the game itself never does). Each step of the tutorial tables gets a hook: a welcome box,
 // then the Play, Shop and Options buttons lifted in turn out of the dimmed screen with the box's
 // phrase and the arrow, and at last Play again, whose tap ends the tutorial and starts a round.
-// A step that the tables keep from a plain "continue" waits for a tap on its highlighted button;
-// that tap only moves the tutorial on, the button's own action does not run, except on the last
-// step.
+// While a button is highlighted, a tap on it moves the tutorial on instead of reaching the button,
+// so the tour never opens a screen; a step that the tables keep from a plain "continue" (a tap on
+// the box) waits for that tap. Only the last step's button also does its own job, once the
+// tutorial has ended.
 class GuidedTour : public engine::Component {
 public:
     // Starts the tour over the home screen. Refused, with a log line, when the home screen is
