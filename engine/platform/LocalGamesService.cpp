@@ -232,7 +232,7 @@ bool LocalGamesService::SubmitScore(long long score, const std::string& leaderbo
 
 bool LocalGamesService::SubmitProgress(const std::string& achievementId, double progress, ReportCallback callback) {
     bool ok = _signedIn && _options.catalogue.FindAchievement(achievementId) && std::isfinite(progress) &&
-              progress >= 0;
+              progress >= 0 && progress <= 100;
     if (!_signedIn) {
         Log::Warning("Achievement progress was reported while no player is signed in to the games service");
     } else if (!ok) {

@@ -5,6 +5,7 @@
 #include "game/framework/AppServices.h"
 
 #include "game/framework/HelperDevice.h"
+#include "game/framework/LoadingHold.h"
 #include "game/gameplay/CameraFitting.h"
 #include "game/gameplay/Timer.h"
 #include "game/screens/HomeUI.h"
@@ -24,7 +25,7 @@ namespace Tromlet {
 void GameScreen::ShowFrontLoading() {
     engine::SceneObject* loading = Manager::GetInstance()->FrontLoading.Get();
     if (!loading) return;
-    loading->SetActive(true);
+    LoadingHold::Set(loading, LoadingHold::Owner::Login, true);
     if (auto* tween = loading->GetInChildren<TweenScale>()) tween->Play();
 }
 
@@ -46,7 +47,7 @@ engine::Task<void> GameScreen::OnLoginFinished() {
     if (shopUI) shopUI->init();
     if (cameraUI) cameraUI->ChangeCameraUISize();
     if (UnitTest && !KeepsTestPanel()) UnitTest->SetActive(false);
-    if (engine::SceneObject* loading = Manager::GetInstance()->FrontLoading.Get()) loading->SetActive(false);
+    LoadingHold::Set(Manager::GetInstance()->FrontLoading.Get(), LoadingHold::Owner::Login, false);
     engine::Task<void> start = ScreenBase::StartAsync();
     co_await start;
 }

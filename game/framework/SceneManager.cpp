@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/framework/AddressableManager.h"
+#include "game/framework/LoadingHold.h"
 #include "game/framework/Manager.h"
 #include "game/framework/Util.h"
 #include "game/services/AudioManager.h"
@@ -32,7 +33,7 @@ void SceneManager::PauseMusic() {
 
 engine::Routine SceneManager::ChangeRoutine(Enum::Scene nextScene, bool showLoading) {
     PauseMusic();
-    if (showLoading && _loadingObject) _loadingObject->SetActive(true);
+    if (showLoading) LoadingHold::Set(_loadingObject.Get(), LoadingHold::Owner::Scene, true);
     co_await engine::NextFrame();
 
     engine::World& world = GetWorld();
@@ -40,7 +41,7 @@ engine::Routine SceneManager::ChangeRoutine(Enum::Scene nextScene, bool showLoad
     for (;;) {
         if (load->IsDone()) {
             _currentScene = nextScene;
-            if (showLoading && _loadingObject) _loadingObject->SetActive(false);
+            if (showLoading) LoadingHold::Set(_loadingObject.Get(), LoadingHold::Owner::Scene, false);
             Util::ExecuteCallback(_callback);
             co_return;
         }

@@ -14,6 +14,7 @@
 #include "game/framework/AddressableManager.h"
 #include "game/framework/Const.h"
 #include "game/framework/Enum.h"
+#include "game/framework/LoadingHold.h"
 #include "game/framework/Manager.h"
 #include "game/net/LoginManager.h"
 #include "game/popups/PopupInfo.h"
@@ -79,7 +80,6 @@ HttpRequestError::HttpRequestError(const engine::HttpResponse& response)
 
 void RequestManager::OnCreate() {
     _loadingCountDict = {{Loading::Front, 0}, {Loading::Back, 0}};
-    _shownByOthers = {{Loading::Front, false}, {Loading::Back, false}};
     ResetPopupWarnings();
 }
 
@@ -144,14 +144,12 @@ void RequestManager::SetActiveLoading(Loading kind, bool isActive) {
     int& count = _loadingCountDict[kind];
     const int before = count;
     count = isActive ? count + 1 : std::max(0, count - 1);
-    engine::SceneObject* indicator = kind == Loading::Front ? _frontLoading.Get() : _backLoading.Get();
-    if (!indicator) return;
-    if (before == 0 && count > 0) {
-        // The login shows the same full-screen indicator; ours must not take it down.
-        _shownByOthers[kind] = indicator->ActiveSelf();
-        indicator->SetActive(true);
-    } else if (before > 0 && count == 0 && !_shownByOthers[kind]) {
-        indicator->SetActive(false);
+    if ((before == 0) == (count == 0)) return;
+    if (kind == Loading::Front) {
+        // The full-screen indicator is shared: only our own hold goes up or down.
+        LoadingHold::Set(_frontLoading.Get(), LoadingHold::Owner::Request, count > 0);
+    } else if (engine::SceneObject* indicator = _backLoading.Get()) {
+        indicator->SetActive(count > 0);
     }
 }
 
@@ -384,28 +382,15 @@ bool RequestManager::ShowErrorPopup(Error::Scope scope, int error, std::function
         engine::Log::Warning("An error popup could not be shown: the information popup is not there");
         return false;
     }
-    _waitingPopups.push_back({scope, error, std::move(callback)});
-    OnFrame();
-    return true;
-}
-
-void RequestManager::OnFrame() {
-    if (_waitingPopups.empty()) return;
-    Manager* hub = Manager::GetInstance();
-    PopupManager* popups = hub ? hub->Popup.Get() : nullptr;
-    if (!popups) return;
-    // Another caller's message stays until its player closes it.
-    if (popups->IsInfoOpen()) return;
-    WaitingPopup next = std::move(_waitingPopups.front());
-    _waitingPopups.pop_front();
+    // Another caller's open message stays until its player closes it: ours waits its turn there.
     PopupInfo& info = popups->Info();
-    switch (next.scope) {
+    switch (scope) {
         case Error::Scope::Unexpected: {
             info.SetPhraseText("RequestError");
             std::string text = Translate("Popup/RequestError");
             const std::string marker = "{err}";
             for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
-                text.replace(at, marker.size(), std::to_string(next.error));
+                text.replace(at, marker.size(), std::to_string(error));
             }
             info.SetCustomInfoText(text);
             break;
@@ -413,8 +398,9 @@ void RequestManager::OnFrame() {
         case Error::Scope::AuthServer: info.SetPhraseText("ServerLoginError"); break;
         default: info.SetPhraseText("NoConnection"); break;
     }
-    info.SetButtonListener(std::move(next.callback));
+    info.SetButtonListener(std::move(callback));
     info.Show();
+    return true;
 }
 
 }  // namespace Tromlet

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -96,16 +95,9 @@ public:
 
 protected:
     void OnCreate() override;
-    // Shows an error popup that waited for the information popup to close.
-    void OnFrame() override;
 
 private:
     struct Outstanding;
-    struct WaitingPopup {
-        Error::Scope scope;
-        int error;
-        std::function<void()> callback;
-    };
 
     void SendGame(std::shared_ptr<ConnectionData<>> record, bool isRepeat);
     void SendContent(std::shared_ptr<FormData<>> form);
@@ -130,12 +122,9 @@ private:
     engine::Ref<engine::SceneObject> _backLoading;
     bool _alreadyRefreshToken = false;
 
-    // Whether an indicator was already up, put there by another owner, when our count left 0.
-    std::map<Loading, bool> _shownByOthers;
     // One renewal at a time; the requests that expired meanwhile are repeated after it.
     bool _refreshing = false;
     std::vector<std::shared_ptr<ConnectionData<>>> _awaitingRefresh;
-    std::deque<WaitingPopup> _waitingPopups;
 };
 
 }  // namespace Tromlet

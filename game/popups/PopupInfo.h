@@ -1,6 +1,8 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Label.h"
 #include "game/popups/PopupBase.h"
@@ -8,6 +10,10 @@
 namespace Tromlet {
 
 // A message with a title and one button.
+//
+// Several callers share it. One that asks for it while another caller's message is open waits its
+// turn: from SetDefault to Show its settings are kept aside, and the message opens once the open
+// one has closed, so neither the open message nor its close callback is touched.
 class PopupInfo : public PopupBase {
 public:
     engine::Ref<engine::Label> TitleText;
@@ -25,8 +31,26 @@ public:
     PopupInfo& SetButtonListener(std::function<void()> action);
 
     void SetDefault();
-    void Show() { ActivatePopup(); }
+    // Opens the message, or queues it behind the one that is open.
+    void Show();
     void Close() { DeactivatePopup(); }
+    // Messages waiting for the open one to close.
+    size_t WaitingCount() const { return _waiting.size(); }
+
+protected:
+    // Opens the next waiting message once the open one has closed.
+    void OnFrame() override;
+
+private:
+    using Step = std::function<void(PopupInfo&)>;
+    // True when the step was kept aside for a message that waits.
+    bool Defer(Step step);
+    void Reset();
+
+    // Set between SetDefault and Show while another message is open.
+    bool _staging = false;
+    std::vector<Step> _staged;
+    std::deque<std::vector<Step>> _waiting;
 };
 
 }  // namespace Tromlet

@@ -14,7 +14,8 @@ namespace Tromlet {
 class AddressableManager;
 
 // Creates the five general popups once and hands them out, each reset to its defaults; callers
-// chain setters and end with Show().
+// chain setters and end with Show(). The Info popup asked for while it is open is not reset: the
+// new message waits behind the open one (see PopupInfo).
 class PopupManager : public engine::Component {
 public:
     // The canvas under the hub's object, then the popups under the canvas. A popup that does not

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/framework/Const.h"
+#include "game/framework/LoadingHold.h"
 #include "game/framework/Manager.h"
 #include "game/framework/Util.h"
 #include "game/framework/WorkerManager.h"
@@ -83,7 +84,8 @@ void AdsManager::HandleError(std::function<void()> onFailed) {
 
 void AdsManager::SetFrontLoading(bool shown) {
     Manager* hub = Manager::GetInstance();
-    if (engine::SceneObject* loading = hub ? hub->FrontLoading.Get() : nullptr) loading->SetActive(shown);
+    // The indicator is shared with the request client and the login: only our own hold moves.
+    LoadingHold::Set(hub ? hub->FrontLoading.Get() : nullptr, LoadingHold::Owner::Ads, shown);
 }
 
 // --- notifications, on the service's thread ----------------------------------------------------

@@ -28,7 +28,8 @@ public:
     void ShowInterstitialAd(std::function<void()> onClose);
     // onReward runs once when it was watched to the end; onClose after it has closed.
     void ShowRewardedVideoAd(std::function<void()> onReward, std::function<void()> onClose);
-    // The "Ads/NoFill" popup, with onFailed on its close button; hides the full-screen indicator.
+    // The "Ads/NoFill" popup, with onFailed on its close button; takes down the advertisement's hold
+    // on the full-screen indicator.
     void HandleError(std::function<void()> onFailed);
 
     // From a show request that went to the service until its close callback has run.

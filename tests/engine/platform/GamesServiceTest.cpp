@@ -356,10 +356,11 @@ TEST(GamesServiceReports, TheTwinWritesDownEveryCallWithWhetherItWasTaken) {
     w.service->ReportProgress("ach.unknown", 100, keep);
     w.service->ReportScore(-1, kBoard, keep);
     w.service->ReportProgress(kDribbler, -3, nullptr);
+    w.service->ReportProgress(kDribbler, 100.5, keep);  // past complete: as wrong as below 0
     w.service->ShowAchievements();
     EXPECT_TRUE(outcomes.empty()) << "answered inside the call";
     w.world.Frame(1 / 60.0f);
-    EXPECT_EQ(outcomes, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true, false, false, false}));
 
     struct Expected {
         Kind kind;
@@ -371,6 +372,7 @@ TEST(GamesServiceReports, TheTwinWritesDownEveryCallWithWhetherItWasTaken) {
                     {Kind::Progress, "ach.unknown", 100, false},
                     {Kind::Score, kBoard, -1, false},
                     {Kind::Progress, kDribbler, -3, false},
+                    {Kind::Progress, kDribbler, 100.5, false},
                     {Kind::ShowAchievements, "", 0, true}};
     const auto& reports = w.twin->Reports();
     ASSERT_EQ(reports.size(), std::size(expected));

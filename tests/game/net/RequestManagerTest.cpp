@@ -9,6 +9,8 @@
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/TextEncoding.h"
 #include "game/data/LocalSave.h"
+#include "game/framework/LoadingHold.h"
+#include "game/services/AdsManager.h"
 
 namespace {
 
@@ -269,13 +271,109 @@ TEST_F(RequestManagerTest, TheIndicatorStaysUntilTheLastRequestOfItsKindAndNever
     EXPECT_EQ(errors, (std::vector<int>{0, 9001}));
 
     // The game screen shows the same indicator during the login: it stays up.
-    Front().SetActive(true);
+    LoadingHold::Set(&Front(), LoadingHold::Owner::Login, true);
     PostProfile(true);
     ASSERT_TRUE(http->AnswerNext());
     EXPECT_TRUE(Front().ActiveSelf());
+    LoadingHold::Set(&Front(), LoadingHold::Owner::Login, false);
+    EXPECT_FALSE(Front().ActiveSelf());
     // Counts never go below 0.
     request->SetActiveLoading(Loading::Back, false);
     EXPECT_EQ(request->LoadingCount(Loading::Back), 0);
+}
+
+// Every owner of the shared full-screen indicator, in the orders they can meet: the indicator is
+// up exactly while one of them still holds it, whoever showed it first.
+TEST_F(RequestManagerTest, TheSharedIndicatorIsUpWhileAnyOwnerHoldsIt) {
+    enum Step { RequestIn, RequestOut, AdsShow, AdsStart, AdsError, LoginShow, LoginDone, SceneShow, SceneDone };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Step, bool>> steps;  // each step and whether the indicator is up after it
+    };
+    const Case cases[] = {
+        {"an advertisement shown while a request is out",
+         {{RequestIn, true}, {AdsShow, true}, {RequestOut, true}, {AdsStart, false}}},
+        {"the advertisement starts while requests are out",
+         {{AdsShow, true}, {RequestIn, true}, {RequestIn, true}, {AdsStart, true}, {RequestOut, true},
+          {RequestOut, false}}},
+        {"no fill while a request is out", {{RequestIn, true}, {AdsError, true}, {RequestOut, false}}},
+        {"the login shows it after a request went out",
+         {{RequestIn, true}, {LoginShow, true}, {RequestOut, true}, {LoginDone, false}}},
+        {"the login ends before its last request",
+         {{LoginShow, true}, {RequestIn, true}, {LoginDone, true}, {RequestOut, false}}},
+        {"a scene change during a request", {{RequestIn, true}, {SceneShow, true}, {RequestOut, true}, {SceneDone, false}}},
+        {"an owner's second hide takes nobody's hold",
+         {{AdsShow, true}, {LoginShow, true}, {AdsStart, true}, {AdsError, true}, {LoginDone, false}}},
+    };
+    AdsManager& ads = *hub->Ads;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int step = 0;
+        for (auto [what, up] : c.steps) {
+            switch (what) {
+                case RequestIn: request->SetActiveLoading(Loading::Front, true); break;
+                case RequestOut: request->SetActiveLoading(Loading::Front, false); break;
+                // What a show request and the service's start notification do with the indicator
+                // (the advertisement's own tests play them through the ads service).
+                case AdsShow: LoadingHold::Set(&Front(), LoadingHold::Owner::Ads, true); break;
+                case AdsStart: LoadingHold::Set(&Front(), LoadingHold::Owner::Ads, false); break;
+                case AdsError: ads.HandleError(nullptr); break;
+                case LoginShow: LoadingHold::Set(&Front(), LoadingHold::Owner::Login, true); break;
+                case LoginDone: LoadingHold::Set(&Front(), LoadingHold::Owner::Login, false); break;
+                case SceneShow: LoadingHold::Set(&Front(), LoadingHold::Owner::Scene, true); break;
+                case SceneDone: LoadingHold::Set(&Front(), LoadingHold::Owner::Scene, false); break;
+            }
+            EXPECT_EQ(Front().ActiveSelf(), up) << "after step " << step;
+            ++step;
+        }
+        while (InfoOpen() || Info().WaitingCount() > 0) CloseInfo();
+        EXPECT_EQ(request->LoadingCount(Loading::Front), 0);
+    }
+}
+
+// Whoever asks for the Info popup while it is open waits for it to close; each caller's message
+// shows in turn with its own close callback.
+TEST_F(RequestManagerTest, EveryCallerOfTheInfoPopupWaitsItsTurnAndKeepsItsCallback) {
+    std::vector<std::string> closed;
+    auto note = [&](std::string who) { return [&closed, who] { closed.push_back(who); }; };
+    const auto other = [&] { hub->Popup->Info().SetPhraseText("NotLogin").SetButtonListener(note("other")).Show(); };
+    const auto noFill = [&] { hub->Ads->HandleError(note("ads")); };
+    const auto requestError = [&] {
+        AnswerWith(Const::USER_GET_PROFILE, {3001});
+        PostProfile(true);
+        Frames(3);
+    };
+    struct Run {
+        const char* name;
+        std::vector<std::function<void()>> callers;
+        std::vector<std::string> titles;   // shown in this order, one per close
+        std::vector<std::string> closes;   // the callbacks that ran, in order
+        std::vector<int> answers;          // what the request callers received
+    };
+    const Run runs[] = {
+        {"no fill over another message", {other, noFill}, {"Not Signed In", "No Video Available"}, {"other", "ads"}, {}},
+        {"a request error over no fill", {noFill, requestError}, {"No Video Available", "Sign In Failed"}, {"ads"}, {3001}},
+        {"no fill over a request error", {requestError, noFill}, {"Sign In Failed", "No Video Available"}, {"ads"}, {3001}},
+        {"three callers", {other, requestError, noFill},
+         {"Not Signed In", "Sign In Failed", "No Video Available"}, {"other", "ads"}, {3001}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        closed.clear();
+        errors.clear();
+        for (auto& call : run.callers) call();
+        std::vector<std::string> titles;
+        for (int i = 0; i < 6 && (InfoOpen() || Info().WaitingCount() > 0); ++i) {
+            if (!InfoOpen()) Frames(1);
+            ASSERT_TRUE(InfoOpen());
+            titles.push_back(InfoTitle());
+            CloseInfo();
+        }
+        EXPECT_EQ(titles, run.titles);
+        EXPECT_EQ(closed, run.closes);
+        EXPECT_EQ(errors, run.answers);
+        EXPECT_FALSE(InfoOpen());
+    }
 }
 
 TEST_F(RequestManagerTest, AnErrorPopupWaitsForAnotherCallersMessageAndLosesNoCallback) {

@@ -117,6 +117,9 @@ TEST_F(HandOutTest, AHandOutResetsTextsAndKeepsOnlyTheTemplateBoundActions) {
     PopupInfo& info = popups.Info().SetPhraseText("NoConnection").SetButtonText("Popup/Yes");
     info.SetButtonListener([&] { ++stale; }).Show();
     Settle();
+    // An open message is never reset under its caller: the next one waits for it to close.
+    info.Close();
+    Settle();
 
     PopupInfo& again = popups.Info();
     EXPECT_EQ(&again, &info);  // one instance, reset in place
@@ -299,6 +302,32 @@ TEST_F(HandOutTest, OnATvTheRemoteAnswersPopupsTheBackKeyCannotClose) {
     Press(engine::Key::ControllerButton0);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(PopupBase::PopupStack.empty());
+}
+
+TEST_F(HandOutTest, AHandOutWhileTheMessageIsOpenWaitsAndTakesNothingFromIt) {
+    std::vector<std::string> closed;
+    PopupInfo& info = popups.Info().SetPhraseText("NoConnection").SetButtonListener([&] { closed.push_back("first"); });
+    info.Show();
+    Settle();
+    popups.Info().SetPhraseText("ExitGame").SetButtonText("Popup/Yes").SetButtonListener([&] {
+        closed.push_back("second");
+    });
+    // Handed out and set but never shown: it is dropped with the next hand-out.
+    popups.Info().SetPhraseText("Ads/NoFill").Show();
+    EXPECT_EQ(info.WaitingCount(), 1u);
+    EXPECT_EQ(Text(info.TitleText), "No connection");
+    EXPECT_EQ(Text(info.CloseButtonText), "OK");
+
+    info.CloseButton->Press();
+    Settle();
+    ASSERT_TRUE(info.IsPopupActive());
+    EXPECT_EQ(Text(info.TitleText), "No video");
+    EXPECT_EQ(Text(info.CloseButtonText), "OK");
+    info.CloseButton->Press();
+    Settle();
+    EXPECT_FALSE(info.IsPopupActive());
+    EXPECT_EQ(info.WaitingCount(), 0u);
+    EXPECT_EQ(closed, std::vector<std::string>{"first"});
 }
 
 TEST_F(HandOutTest, OnATvAConfirmKeyDuringTheClosingPressesNothingAgain) {

@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/data/DataSelf.h"
 #include "game/framework/Const.h"
+#include "game/framework/LoadingHold.h"
 #include "game/framework/Manager.h"
 #include "game/framework/Singleton.h"
 #include "game/framework/WorkerManager.h"
@@ -152,6 +153,38 @@ TEST_F(AdsManagerTest, EachOutcomePaysClosesAndRestoresTheSoundAsItShould) {
             Frames(30);
         }
         EXPECT_EQ(calls, c.afterPopup) << "the popup's close adds nothing after a failure";
+    }
+}
+
+// The start, the finish and the no-fill popup take down the advertisement's own hold on the
+// shared indicator only: a request still out keeps it up.
+TEST_F(AdsManagerTest, TheAdvertisementNeverHidesTheIndicatorAnotherOwnerHolds) {
+    for (bool fills : {false, true}) {
+        SCOPED_TRACE(fills ? "shown" : "not filled");
+        calls.clear();
+        LoadingHold::Set(loading, LoadingHold::Owner::Request, true);
+        if (fills) {
+            InitializeAndFill();
+            service->Queue({AdsOutcome::Finished, 0.2});
+        } else {
+            ads->Initialize();
+        }
+        ads->ShowInterstitialAd(Note("close"));
+        EXPECT_TRUE(LoadingHold::IsHeld(loading, LoadingHold::Owner::Ads) == fills);
+        for (int i = 0; i < 120 && (ads->IsShowing() || world.IsCovered()); ++i) {
+            world.Frame(kFrame);
+            EXPECT_TRUE(loading->ActiveSelf());
+        }
+        EXPECT_FALSE(LoadingHold::IsHeld(loading, LoadingHold::Owner::Ads));
+        EXPECT_TRUE(loading->ActiveSelf()) << "the request's hold is still up";
+        LoadingHold::Set(loading, LoadingHold::Owner::Request, false);
+        EXPECT_FALSE(loading->ActiveSelf());
+        if (!fills) {
+            Frames(30);
+            InfoPopup().CloseButton->Press();
+            Frames(30);
+        }
+        EXPECT_EQ(calls, std::vector<std::string>{"close"});
     }
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+#include <set>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace Tromlet {
+
+// The holds on a shared loading indicator. Several owners show the full-screen indicator (the
+// request client, the advertisements, the login on the game screen, scene changes); each puts up
+// and takes down only its own hold, and the indicator is visible while any hold is up, so no
+// owner hides an indicator another still needs.
+class LoadingHold : public engine::Component {
+public:
+    enum class Owner { Request, Ads, Login, Scene };
+
+    // Puts owner's hold on indicator up or down (once each: a second Set is no change) and shows
+    // the indicator exactly while a hold is up. Nothing for a missing indicator.
+    static void Set(engine::SceneObject* indicator, Owner owner, bool held);
+    static bool IsHeld(const engine::SceneObject* indicator, Owner owner);
+
+private:
+    std::set<Owner> _holds;
+};
+
+}  // namespace Tromlet
