@@ -12,6 +12,7 @@
 #include "game/popups/PopupBase.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupLook.h"
+#include "game/widgets/DefaultSelector.h"
 #include "game/widgets/TvScreen.h"
 
 namespace Tromlet {
@@ -131,6 +132,15 @@ void TvNavigator::OnFrame() {
     bool kicking = false;
     for (TapArea* tap : GetWorld().FindAll<TapArea>())
         if (tap->Enabled()) kicking = true;
+
+    // A popup that links its own selectors picks its default once the game screen has finished
+    // starting; the ones shown while it starts (sign-in, the data question) get theirs here.
+    auto* chooser = layer ? layer->GetInChildren<DefaultSelector>() : nullptr;
+    if (chooser && chooser->Default && !(input && input->KeyDown(engine::Key::ControllerButton0))) {
+        bool any = chooser->Default->IsSelectActive();
+        for (auto& other : chooser->Others) any = any || (other && other->IsSelectActive());
+        if (!any && chooser->Default->Owner().ActiveInHierarchy()) chooser->Default->SetSelect(true, true);
+    }
 
     std::vector<MenuSelector*> front;
     if (layer || !kicking)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/World.h"
@@ -108,15 +109,27 @@ protected:
             ASSERT_NE(at, nullptr) << "nothing is selected on the way to " << target.Path();
             ASSERT_TRUE(at->Get<Tromlet::MenuSelector>()->IsSelectActive());
             if (at == &target) return;
-            engine::Vec2 from = CentreOf(*at), to = CentreOf(target);
-            float dx = to.x - from.x, dy = to.y - from.y;
-            // The larger gap first; a row is crossed before a column.
-            if (std::fabs(dy) > 1 && (std::fabs(dy) >= std::fabs(dx) || i % 2))
-                Step(dy > 0 ? Way::Up : Way::Down);
-            else
-                Step(dx > 0 ? Way::Right : Way::Left);
+            // The step whose neighbour lies nearest the target, as a player would pick by eye.
+            engine::Vec2 to = CentreOf(target);
+            auto gap = [&](const engine::SceneObject& o) {
+                engine::Vec2 c = CentreOf(o);
+                return std::hypot(c.x - to.x, c.y - to.y);
+            };
+            const Way ways[] = {Way::Left, Way::Right, Way::Up, Way::Down};
+            std::optional<Way> best;
+            float bestGap = gap(*at);
+            for (auto& link : at->Get<Tromlet::MenuSelector>()->Link)
+                if (link.Selector && gap(link.Selector->Owner()) < bestGap)
+                    bestGap = gap(link.Selector->Owner()), best = ways[static_cast<int>(link.Direction) - 1];
+            if (!best) break;
+            Step(*best);
         }
-        FAIL() << "the arrows do not reach " << target.Path() << "; stuck on "
+        std::string links;
+        if (Selected())
+            for (auto& l : Selected()->Get<Tromlet::MenuSelector>()->Link)
+                links += " " + std::string(l.Selector ? l.Selector->Owner().Name() : "-");
+        engine::Vec2 a = Selected() ? CentreOf(*Selected()) : engine::Vec2{}, b = CentreOf(target);
+        FAIL() << "links" << links << " at " << a.x << "," << a.y << " target " << b.x << "," << b.y << " the arrows do not reach " << target.Path() << "; stuck on "
                << (Selected() ? Selected()->Path() : std::string("nothing"));
     }
     void ReachAndConfirm(const engine::SceneObject& target) {
@@ -141,6 +154,13 @@ TEST_P(TvScenarioTest, TheWholeGameIsPlayedWithoutTouch) {
             Confirm();
         else
             Run(10);
+    }
+    if (!started) {
+        auto* screen = scenario::CurrentGameScreen();
+        ADD_FAILURE() << "scene " << world->ActiveScene().BuildIndex() << " screen " << (screen != nullptr) << " init "
+                      << (screen && screen->IsInitialize) << " popups " << PopupBase::PopupStack.size() << " top "
+                      << (PopupBase::PopupStack.empty() ? "" : PopupBase::PopupStack.back()->Owner().Path()) << " sel "
+                      << (Selected() ? Selected()->Path() : "none");
     }
     ASSERT_TRUE(started);
     ASSERT_TRUE(scenario::CurrentGameScreen()->IsAndroidTv);
