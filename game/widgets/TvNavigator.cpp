@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Canvas.h"
+#include "game/framework/GameScreen.h"
 #include "game/gameplay/TapArea.h"
 #include "game/popups/PopupBase.h"
 #include "game/popups/PopupFrame.h"
@@ -20,7 +22,7 @@ namespace Tromlet {
 namespace {
 
 constexpr float kMarkerGap = 10;
-constexpr float kMarkerEdge = 6;
+constexpr float kMarkerEdge = 10;
 // A neighbour off to the side costs this much more per pixel than one straight ahead.
 constexpr float kSideWeight = 2;
 
@@ -54,6 +56,20 @@ std::vector<engine::Selectable*> TvNavigator::FrontControls(engine::SceneObject*
         if (own && !ours) return {};
         controls.push_back(control);
     }
+    // Of the screens, the one drawn in front (the tutorial pages over the round's bar, say) takes
+    // the keys; the developer panel, when it is kept, stays reachable beside it.
+    auto* screen = Owner().Get<GameScreen>();
+    engine::SceneObject* panel = screen ? screen->UnitTest.Get() : nullptr;
+    auto isPanel = [panel](engine::Selectable* c) { return panel && c->Owner().IsChildOf(*panel); };
+    auto order = [](engine::Selectable* c) {
+        auto* canvas = c->Owner().GetInParent<engine::Canvas>();
+        return canvas ? canvas->SortOrder() : 0;
+    };
+    bool any = false;
+    int front = 0;
+    for (engine::Selectable* c : controls)
+        if (!isPanel(c)) front = any ? std::max(front, order(c)) : order(c), any = true;
+    std::erase_if(controls, [&](engine::Selectable* c) { return !isPanel(c) && order(c) != front; });
     return controls;
 }
 
@@ -166,7 +182,10 @@ void TvNavigator::OnFrame() {
         if (before && std::find(front.begin(), front.end(), before) != front.end()) {
             selected = before;
         } else {
-            auto area = [](MenuSelector* s) {
+            auto* screen = Owner().Get<GameScreen>();
+            engine::SceneObject* panel = screen ? screen->UnitTest.Get() : nullptr;
+            auto area = [panel](MenuSelector* s) {
+                if (panel && s->Owner().IsChildOf(*panel)) return 0.0f;
                 engine::RectF r = ScreenRectOf(s->Owner());
                 return r.width * r.height;
             };
