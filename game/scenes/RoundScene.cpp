@@ -624,9 +624,11 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
     remote.Goal = &gate;
     SceneObject& aim = scene.Create("RemoteAim");
     remote.Marker = &aim;
-    if (auto* s = Kit::FlatPicture(world, aim, "Marker", "TapMarker", {0.45f, 0.45f}, Color{1, 0.92f, 0.25f, 0.9f})
-                      .Get<engine::SpriteRenderer>())
+    if (auto* s = Kit::FlatPicture(world, aim, "Marker", "TapMarker", {0.6f, 0.6f}, Color{1, 0.92f, 0.25f, 0.95f})
+                      .Get<engine::SpriteRenderer>()) {
         s->sortingOrder = 8;
+        s->color = Color{1, 0.92f, 0.25f, 0.95f};
+    }
     aim.SetActive(false);
 
     effect.Wall = pitch.Find("Wall");
