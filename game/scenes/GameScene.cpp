@@ -4,6 +4,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/RoundScene.h"
 #include "game/scenes/TestPanel.h"
+#include "game/widgets/TvNavigator.h"
 
 namespace Tromlet {
 
@@ -15,6 +16,8 @@ void BuildGameScene(engine::Scene& scene) {
 
     auto& screen = scene.Create("GameScreen").Add<GameScreen>();
     screen.UnitTest = &BuildTestPanel(developer);
+    // Remote, keyboard and controller navigation of the screens and popups, on a TV only.
+    screen.Owner().Add<TvNavigator>();
     BuildRound(scene, &screen);
 }
 

@@ -26,6 +26,7 @@
 #include "game/gameplay/ExtraTimeandSalary.h"
 #include "game/gameplay/FieldActors.h"
 #include "game/gameplay/GoalEffect.h"
+#include "game/gameplay/RemoteKick.h"
 #include "game/gameplay/TapArea.h"
 #include "game/gameplay/Timer.h"
 #include "game/scenes/SceneKit.h"
@@ -617,6 +618,18 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
     tap.Ball = &ballObject;
     gate.GetInChildren<::GoalKeeper>(true)->ball = &ballObject;
     tap.crossBar = effect.crossBar;
+    // Kicking by remote, keyboard or controller; its aim point shows on a TV.
+    auto& remote = tapRoot.Add<RemoteKick>();
+    remote.Tap = &tap;
+    remote.Goal = &gate;
+    SceneObject& aim = scene.Create("RemoteAim");
+    remote.Marker = &aim;
+    if (auto* s = Kit::FlatPicture(world, aim, "Marker", "TapMarker", {0.6f, 0.6f}, Color{1, 0.92f, 0.25f, 0.95f})
+                      .Get<engine::SpriteRenderer>()) {
+        s->sortingOrder = 8;
+        s->color = Color{1, 0.92f, 0.25f, 0.95f};
+    }
+    aim.SetActive(false);
 
     effect.Wall = pitch.Find("Wall");
     effect.Ball = &ballObject;
