@@ -337,7 +337,7 @@ void BuildRoundHud(engine::World& world, SceneObject& root) {
     timer.TimerObj = &panel.Owner();
     // Right of the panel's clock face.
     timer.timer = &Kit::Text(panel.Owner(), "Time", "10", 96, kWhite, kCentre, {36, -2}, {220, 140});
-    engine::UiImage& timeUp = Kit::Image(world, hud, "TimeUpObj", "Text_TimeUp", kNavyGlass, kTop, {0, -230}, {560, 170});
+    engine::UiImage& timeUp = Kit::Image(world, hud, "TimeUpObj", "Text_TimeUp", kWhite, kTop, {0, -330}, {560, 170});
     if (!timeUp.sprite.Valid()) Kit::Text(timeUp.Owner(), "Text", "TIME UP", 110, kGold, kCentre, {}, {600, 180});
     timer.TimeUpObj = &timeUp.Owner();
     timeUp.Owner().SetActive(false);
@@ -434,21 +434,21 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     screen.SalaryText = &Kit::Text(c, "SalaryText", "0", 96, Color::FromBytes(214, 150, 0), kCentre, {250, 80}, {260, 120});
 
     screen.ExtraTime = &Kit::Button(world, c, "ExtraTime", "Button_ExtraTime", Color::FromBytes(40, 170, 80), kCentre,
-                                    {0, -200}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 60);
+                                    {0, -200}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 54);
     // The offer's seconds, big above its button and gone with it.
     screen.TimeText = &Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 110, Color::FromBytes(230, 120, 20),
                                  kCentre, {0, 165}, {200, 130});
     screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Color::FromBytes(230, 150, 20),
-                                      kCentre, {0, -150}, {600, 190}, "Result/ExtraSalary", "DOUBLE SALARY", 56);
+                                      kCentre, {0, -150}, {600, 190}, "Result/ExtraSalary", "DOUBLE SALARY", 50);
     screen.ExtraSalary->Owner().SetActive(false);
     // The offer buttons carry their icon on the left; the caption takes the rest.
     for (engine::Button* offer : {screen.ExtraTime.Get(), screen.ExtraSalary.Get()})
-        offer->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({110, 0});
+        offer->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({160, 0});
     screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -290}, {190, 190});
-    Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -40}, {260, 60});
+    Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -45}, {260, 60});
     screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -290},
                                 {190, 190});
-    Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -40},
+    Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -45},
               {260, 60});
 
     // The rate-us prompt, over the result.
