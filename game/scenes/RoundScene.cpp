@@ -439,14 +439,14 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     screen.TimeText = &Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 110, Color::FromBytes(230, 120, 20),
                                  kCentre, {0, 165}, {200, 130});
     screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Color::FromBytes(230, 150, 20),
-                                      kCentre, {0, -150}, {600, 190}, "Result/ExtraSalary", "DOUBLE SALARY", 50);
+                                      kCentre, {0, -120}, {600, 190}, "Result/ExtraSalary", "DOUBLE SALARY", 42);
     screen.ExtraSalary->Owner().SetActive(false);
     // The offer buttons carry their icon on the left; the caption takes the rest.
     for (engine::Button* offer : {screen.ExtraTime.Get(), screen.ExtraSalary.Get()})
         offer->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({160, 0});
-    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -290}, {190, 190});
+    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -330}, {190, 190});
     Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -45}, {260, 60});
-    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -290},
+    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -330},
                                 {190, 190});
     Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -45},
               {260, 60});
