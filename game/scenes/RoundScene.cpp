@@ -342,11 +342,12 @@ void BuildRoundHud(engine::World& world, SceneObject& root) {
     timer.TimeUpObj = &timeUp.Owner();
     timeUp.Owner().SetActive(false);
 
-    engine::UiImage& money = Kit::Image(world, hud, "SalaryPanel", "", kNavyGlass, kTopLeft, {200, -90}, {320, 96});
-    Kit::Image(world, money.Owner(), "Coin", "Icon_TromletCoin", kGold, {0, 0.5f}, {52, 0}, {76, 76});
+    // The salary sits on the coin-and-pill tag, with the coin face drawn again on the tag's own coin.
+    engine::UiImage& money = Kit::Image(world, hud, "SalaryPanel", "PriceTag", kWhite, kTopLeft, {200, -90}, {320, 130});
+    Kit::Image(world, money.Owner(), "Coin", "Icon_TromletCoin", kWhite, {0, 0.5f}, {58, 0}, {92, 92});
     timer.Salary = &Kit::Text(money.Owner(), "Salary", "0", 64, kGold, kCentre, {40, 0}, {220, 90});
-    engine::UiImage& goals = Kit::Image(world, hud, "GoalsPanel", "", kNavyGlass, kTopLeft, {200, -200}, {320, 90});
-    timer.GoalScored = &Kit::Text(goals.Owner(), "GoalScored", "GOALS 0", 52, kWhite, kCentre, {}, {300, 84});
+    engine::UiImage& goals = Kit::Image(world, hud, "GoalsPanel", "", kNavyGlass, kTopLeft, {200, -210}, {300, 80});
+    timer.GoalScored = &Kit::Text(goals.Owner(), "GoalScored", "GOALS 0", 48, kWhite, kCentre, {}, {290, 76});
 
     timer.Pause = &Kit::Button(world, hud, "Pause", "Button_Pause", kNavyGlass, kTopRight, {-110, -110}, {150, 150}, {},
                                "II", 64);
