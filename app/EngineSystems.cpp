@@ -131,6 +131,8 @@ void AddEngineSystems(RunContext& context) {
         render.SetDrawOnRequest(true);
         context.hooks.drawNextFrame = [&render] { render.RequestDraw(); };
     }
+    // With no pixels kept at all, no frame is ever drawn: the draw list is not even walked.
+    if (renderOptions.backend == engine::RenderBackend::None) render.SetDrawOnRequest(true);
     context.hooks.screenPointOf = [](engine::SceneObject& object) { return engine::ScreenCenterOf(object); };
     context.hooks.describers.push_back(
         [](const engine::Component& component, engine::JsonValue& entry) { engine::DescribeUi(component, entry); });

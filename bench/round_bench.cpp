@@ -49,7 +49,9 @@ public:
         if (backend) {
             engine::RenderOptions render;
             render.backend = *backend;
-            world->AddSystem<engine::RenderSystem>(render);
+            auto& system = world->AddSystem<engine::RenderSystem>(render);
+            // As the game runs it: with no pixels kept, a frame is never drawn.
+            if (*backend == engine::RenderBackend::None) system.SetDrawOnRequest(true);
         }
         world->AddSystem<engine::AudioSystem>(*world, std::make_unique<engine::SilentBackend>());
         world->AddSystem<Tromlet::LocalSave>(_dir);

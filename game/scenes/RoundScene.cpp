@@ -338,16 +338,17 @@ void BuildRoundHud(engine::World& world, SceneObject& root) {
     timer.TimerObj = &panel.Owner();
     // Right of the panel's clock face.
     timer.timer = &Kit::Text(panel.Owner(), "Time", "10", 96, kWhite, kCentre, {36, -2}, {220, 140});
-    engine::UiImage& timeUp = Kit::Image(world, hud, "TimeUpObj", "Text_TimeUp", kNavyGlass, kTop, {0, -230}, {560, 170});
+    engine::UiImage& timeUp = Kit::Image(world, hud, "TimeUpObj", "Text_TimeUp", kWhite, kTop, {0, -330}, {560, 170});
     if (!timeUp.sprite.Valid()) Kit::Text(timeUp.Owner(), "Text", "TIME UP", 110, kGold, kCentre, {}, {600, 180});
     timer.TimeUpObj = &timeUp.Owner();
     timeUp.Owner().SetActive(false);
 
-    engine::UiImage& money = Kit::Image(world, hud, "SalaryPanel", "", kNavyGlass, kTopLeft, {200, -90}, {320, 96});
-    Kit::Image(world, money.Owner(), "Coin", "Icon_TromletCoin", kGold, {0, 0.5f}, {52, 0}, {76, 76});
+    // The salary sits on the coin-and-pill tag, with the coin face drawn again on the tag's own coin.
+    engine::UiImage& money = Kit::Image(world, hud, "SalaryPanel", "PriceTag", kWhite, kTopLeft, {200, -90}, {320, 130});
+    Kit::Image(world, money.Owner(), "Coin", "Icon_TromletCoin", kWhite, {0, 0.5f}, {58, 0}, {92, 92});
     timer.Salary = &Kit::Text(money.Owner(), "Salary", "0", 64, kGold, kCentre, {40, 0}, {220, 90});
-    engine::UiImage& goals = Kit::Image(world, hud, "GoalsPanel", "", kNavyGlass, kTopLeft, {200, -200}, {320, 90});
-    timer.GoalScored = &Kit::Text(goals.Owner(), "GoalScored", "GOALS 0", 52, kWhite, kCentre, {}, {300, 84});
+    engine::UiImage& goals = Kit::Image(world, hud, "GoalsPanel", "", kNavyGlass, kTopLeft, {200, -210}, {300, 80});
+    timer.GoalScored = &Kit::Text(goals.Owner(), "GoalScored", "GOALS 0", 48, kWhite, kCentre, {}, {290, 76});
 
     timer.Pause = &Kit::Button(world, hud, "Pause", "Button_Pause", kNavyGlass, kTopRight, {-110, -110}, {150, 150}, {},
                                "II", 64);
@@ -435,21 +436,21 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     screen.SalaryText = &Kit::Text(c, "SalaryText", "0", 96, Color::FromBytes(214, 150, 0), kCentre, {250, 80}, {260, 120});
 
     screen.ExtraTime = &Kit::Button(world, c, "ExtraTime", "Button_ExtraTime", Color::FromBytes(40, 170, 80), kCentre,
-                                    {0, -200}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 60);
+                                    {0, -200}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 54);
     // The offer's seconds, big above its button and gone with it.
     screen.TimeText = &Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 110, Color::FromBytes(230, 120, 20),
                                  kCentre, {0, 165}, {200, 130});
     screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Color::FromBytes(230, 150, 20),
-                                      kCentre, {0, -150}, {600, 190}, "Result/ExtraSalary", "DOUBLE SALARY", 56);
+                                      kCentre, {0, -120}, {600, 190}, "Result/ExtraSalary", "DOUBLE SALARY", 42);
     screen.ExtraSalary->Owner().SetActive(false);
     // The offer buttons carry their icon on the left; the caption takes the rest.
     for (engine::Button* offer : {screen.ExtraTime.Get(), screen.ExtraSalary.Get()})
-        offer->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({110, 0});
-    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -290}, {190, 190});
-    Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -40}, {260, 60});
-    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -290},
+        offer->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({160, 0});
+    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -330}, {190, 190});
+    Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -45}, {260, 60});
+    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -330},
                                 {190, 190});
-    Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -40},
+    Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -45},
               {260, 60});
 
     // The rate-us prompt, over the result.

@@ -1,3 +1,4 @@
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -226,6 +227,20 @@ TEST_F(HarnessRun, AHeadlessRunDrawsOnlyTheFramesItSaves) {
     EXPECT_EQ(drawnAtShots, (std::vector<int64_t>{1, 2}));
     EXPECT_GT(fs::file_size(Path("a.png")), 0u);
     EXPECT_GT(fs::file_size(Path("b.png")), 0u);
+
+    // With no picture to save there is nothing to draw into: not one frame walks the draw list.
+    std::optional<int64_t> drawnAtDump;
+    hooks.addSystems = [&](kickvane::RunContext& run) {
+        kickvane::AddEngineSystems(run);
+        auto* render = run.world.GetSystem<engine::RenderSystem>();
+        run.hooks.describers.push_back([&drawnAtDump, render](const engine::Component&, engine::JsonValue&) {
+            drawnAtDump = render->FramesDrawn();
+        });
+    };
+    ASSERT_EQ(Run({"--headless", "--frames", "60", "--dump-scene", "0.8:" + Path("scene.json")}), kickvane::ExitOk)
+        << err.str();
+    ASSERT_TRUE(drawnAtDump.has_value());
+    EXPECT_EQ(*drawnAtDump, 0);
 }
 
 TEST_F(HarnessRun, BackKeyOrQuitEndsTheRunEarlyAndTheLogFileGetsTheLines) {
