@@ -1,4 +1,5 @@
 #include "engine/input/Controller.h"
+#include "engine/input/NameMatch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,14 +24,6 @@ constexpr std::array<std::pair<const char*, ControllerButton>, 8> kAliases = {{
     {"DpadLeft", ControllerButton::Left},
     {"DpadRight", ControllerButton::Right},
 }};
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 float Clamped(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
 

@@ -1,4 +1,5 @@
 #include "engine/input/Key.h"
+#include "engine/input/NameMatch.h"
 
 #include <array>
 #include <cctype>
@@ -17,14 +18,6 @@ constexpr std::array<std::pair<const char*, Key>, 4> kAliases = {{
     {"Button0", Key::ControllerButton0},
     {"JoystickButton0", Key::ControllerButton0},
 }};
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 }  // namespace
 

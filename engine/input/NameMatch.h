@@ -1,0 +1,16 @@
+#pragma once
+#include <cctype>
+#include <string_view>
+
+namespace engine {
+
+// Key and controller-button names are matched without regard to letter case.
+inline bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace engine
