@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "HeadlessGame.h"
-#include "LoginSteps.h"
+#include "PanelGame.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,72 +28,11 @@ namespace {
 
 using Tromlet::PopupBase;
 
-// The whole game started headless, with scripted keys and taps: each popup is opened from the
-// developer test panel and dismissed with the back key where the popup allows it.
-class PopupScenarioTest : public ::testing::Test {
+// Each popup is opened from the developer test panel and dismissed with the back key where the
+// popup allows it.
+class PopupScenarioTest : public scenario::PanelGameTest {
 protected:
-    static constexpr float kFrame = 1.0f / 60;
-
-    void SetUp() override {
-        dataDir = std::make_unique<scenario::TempDataDir>("kv-popups");
-        Tromlet::Singleton<>::Quitting = false;
-        PopupBase::PopupStack.clear();
-        PopupBase::AlredyTriggerClose = false;
-        world = std::make_unique<engine::World>();
-        auto& input = world->AddSystem<engine::Input>();
-        keys = &static_cast<engine::ScriptedInputSource&>(
-            input.AddSource(std::make_unique<engine::ScriptedInputSource>()));
-        events = &world->AddSystem<engine::EventSystem>(world.get());
-        scenario::AddSilentGameSystems(*world, dataDir->Path());
-        scenario::AddHeadlessGamesService(*world, dataDir->Path());
-        log = std::make_unique<engine::LogCapture>();
-        scenario::RegisterGameWithDefaults(*world);
-        world->LoadScene(0);
-        while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
-        ASSERT_EQ(world->ActiveScene().BuildIndex(), 1);
-        ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }));
-
-        // The game scene carries the developer panel; it hid itself when login finished.
-        panel = world->FindObject("DeveloperCanvas/UnitTest");
-        ASSERT_NE(panel, nullptr);
-    }
-    void TearDown() override {
-        log.reset();
-        world.reset();
-        Tromlet::Singleton<>::Quitting = false;
-        PopupBase::PopupStack.clear();
-        PopupBase::AlredyTriggerClose = false;
-        dataDir.reset();
-    }
-
-    void Frame() {
-        world->Workers().WaitIdle();
-        world->Frame(kFrame);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
-    // The panel hides itself once login is done, as it did at start-up; it is shown again for
-    // each tap, and the tap is handled at the next input poll, before the panel looks again.
-    void TapPanel(const std::string& button) {
-        panel->SetActive(true);
-        engine::Vec2 at = panel->Find(button)->Get<engine::LayoutRect>()->ScreenRect().Center();
-        events->InjectPointer(at, true);
-        events->InjectPointer(at, false);
-        Frames(30);
-    }
-    void PressBack() {
-        keys->PressKey(world->GetTime().UnscaledTime(), engine::Key::Escape, kFrame * 0.5);
-        Frames(30);
-    }
-    std::vector<std::string> ErrorLines() const { return scenario::ErrorLines(*log); }
-
-    std::unique_ptr<scenario::TempDataDir> dataDir;
-    std::unique_ptr<engine::World> world;
-    engine::ScriptedInputSource* keys = nullptr;
-    engine::EventSystem* events = nullptr;
-    std::unique_ptr<engine::LogCapture> log;
-    engine::SceneObject* panel = nullptr;
+    PopupScenarioTest() : PanelGameTest("kv-popups") {}
 };
 
 TEST_F(PopupScenarioTest, EachPopupOpensFromThePanelAndTheBackKeyClosesThoseThatAllowIt) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "HeadlessGame.h"
-#include "LoginSteps.h"
+#include "PanelGame.h"
 
 #include <memory>
 #include <string>
@@ -27,69 +26,21 @@ namespace {
 
 using Tromlet::PopupBase;
 
-// The whole game started headless and logged in; the guided tutorial is started from the
-// developer test panel and walked to its end with taps, as a developer would.
-class TutorialScenarioTest : public ::testing::Test {
+// The guided tutorial is started from the developer test panel and walked to its end with taps,
+// as a developer would.
+class TutorialScenarioTest : public scenario::PanelGameTest {
 protected:
-    static constexpr float kFrame = 1.0f / 60;
+    TutorialScenarioTest() : PanelGameTest("kv-tutorial") {}
 
     void SetUp() override {
-        dataDir = std::make_unique<scenario::TempDataDir>("kv-tutorial");
-        Tromlet::Singleton<>::Quitting = false;
-        PopupBase::PopupStack.clear();
-        PopupBase::AlredyTriggerClose = false;
-        world = std::make_unique<engine::World>();
-        auto& input = world->AddSystem<engine::Input>();
-        input.AddSource(std::make_unique<engine::ScriptedInputSource>());
-        events = &world->AddSystem<engine::EventSystem>(world.get());
-        scenario::AddSilentGameSystems(*world, dataDir->Path());
-        scenario::AddHeadlessGamesService(*world, dataDir->Path());
-        log = std::make_unique<engine::LogCapture>();
-        scenario::RegisterGameWithDefaults(*world);
-        world->LoadScene(0);
-        while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
-        ASSERT_EQ(world->ActiveScene().BuildIndex(), 1);
-        ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }));
-        panel = world->FindObject("DeveloperCanvas/UnitTest");
-        ASSERT_NE(panel, nullptr);
+        PanelGameTest::SetUp();
+        if (HasFatalFailure()) return;
         home = world->FindFirst<Tromlet::HomeUI>(true);
         ASSERT_NE(home, nullptr);
         tutorial = Tromlet::Manager::GetInstance()->Tutorial.Get();
         ASSERT_NE(tutorial, nullptr);
     }
-    void TearDown() override {
-        log.reset();
-        world.reset();
-        Tromlet::Singleton<>::Quitting = false;
-        PopupBase::PopupStack.clear();
-        PopupBase::AlredyTriggerClose = false;
-        dataDir.reset();
-    }
 
-    void Frame() {
-        world->Workers().WaitIdle();
-        world->Frame(kFrame);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
-    void TapAt(engine::Vec2 at) {
-        events->InjectPointer(at, true);
-        events->InjectPointer(at, false);
-        Frames(30);
-    }
-    void Tap(engine::SceneObject& object) { TapAt(object.Get<engine::LayoutRect>()->ScreenRect().Center()); }
-    // The panel hides itself after login; it is shown again for the tap.
-    void TapPanel(const std::string& button) {
-        panel->SetActive(true);
-        Tap(*panel->Find(button));
-    }
-
-    std::unique_ptr<scenario::TempDataDir> dataDir;
-    std::unique_ptr<engine::World> world;
-    engine::EventSystem* events = nullptr;
-    std::unique_ptr<engine::LogCapture> log;
-    engine::SceneObject* panel = nullptr;
     Tromlet::HomeUI* home = nullptr;
     Tromlet::TutorialManager* tutorial = nullptr;
 };
@@ -141,8 +92,11 @@ TEST_F(TutorialScenarioTest, TheTourHighlightsPlayShopAndOptionsInTurnAndSendsTh
         EXPECT_EQ(mask.Size(), s.control->Get<engine::LayoutRect>()->Size());
         EXPECT_EQ(mask.ScreenRect().Center(), s.control->Get<engine::LayoutRect>()->ScreenRect().Center());
         EXPECT_TRUE(tutorial->Arrow()->Owner().ActiveSelf());
-        for (const Home& h : homes)
-            if (h.control != s.control) EXPECT_EQ(h.control->Parent(), h.parent);
+        for (const Home& h : homes) {
+            if (h.control != s.control) {
+                EXPECT_EQ(h.control->Parent(), h.parent);
+            }
+        }
         if (s.waitsForControl) {
             Tap(box.BoxRect->Owner());
             EXPECT_EQ(tutorial->CurrentStep(), s.step) << "a tap on the box moved a step that waits for its button";
