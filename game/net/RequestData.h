@@ -153,6 +153,28 @@ public:
     virtual bool HasCallback() const { return false; }
 };
 
+// A caller's callback for the record of type T read from an answer object: runs once, later
+// calls do nothing.
+template <class T>
+class OnceRecordCallback {
+public:
+    using Callback = std::function<void(const T&)>;
+    explicit OnceRecordCallback(Callback callback) : _callback(std::move(callback)) {}
+
+    void Run(const engine::JsonValue& answer) {
+        if (!_callback) return;
+        // Read first: the record is complete before the callback is let go.
+        T record = ToReturnRecord<T>(answer);
+        Callback run = std::move(_callback);
+        _callback = nullptr;
+        run(record);
+    }
+    bool Pending() const { return static_cast<bool>(_callback); }
+
+private:
+    Callback _callback;
+};
+
 template <class T>
 class ConnectionData : public ConnectionData<> {
 public:
@@ -162,18 +184,11 @@ public:
         : ConnectionData<>(std::move(type), std::move(userId), std::move(token), std::move(data)),
           _callback(std::move(callback)) {}
 
-    void ExecuteCallback(const engine::JsonValue& answer) override {
-        if (!_callback) return;
-        // Read first: the record is complete before the callback is let go.
-        T record = ToReturnRecord<T>(answer);
-        Callback run = std::move(_callback);
-        _callback = nullptr;
-        run(record);
-    }
-    bool HasCallback() const override { return static_cast<bool>(_callback); }
+    void ExecuteCallback(const engine::JsonValue& answer) override { _callback.Run(answer); }
+    bool HasCallback() const override { return _callback.Pending(); }
 
 private:
-    Callback _callback;
+    OnceRecordCallback<T> _callback;
 };
 
 // The game server's request body: the game id and the encrypted inner request.
@@ -227,17 +242,11 @@ public:
     using Callback = std::function<void(const T&)>;
     FormData(std::string type, Callback callback) : FormData<>(std::move(type)), _callback(std::move(callback)) {}
 
-    void ExecuteCallback(const engine::JsonValue& answer) override {
-        if (!_callback) return;
-        T record = ToReturnRecord<T>(answer);
-        Callback run = std::move(_callback);
-        _callback = nullptr;
-        run(record);
-    }
-    bool HasCallback() const override { return static_cast<bool>(_callback); }
+    void ExecuteCallback(const engine::JsonValue& answer) override { _callback.Run(answer); }
+    bool HasCallback() const override { return _callback.Pending(); }
 
 private:
-    Callback _callback;
+    OnceRecordCallback<T> _callback;
 };
 
 // ---- Answers inside the client ----
