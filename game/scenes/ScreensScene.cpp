@@ -318,6 +318,10 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     scroll.viewport = viewport.Get<engine::LayoutRect>();
     policy.Scroll = &scroll;
     policy.Text = &text;
+    auto& textSize = text.Owner().Add<DynamicTextSize>();
+    textSize.Text = &text;
+    textSize.Rect = text.Owner().Get<engine::LayoutRect>();
+    policy.TextSize = &textSize;
     policyObject.SetActive(false);
     options.PrivacyPolicyContent = &policyObject;
 

@@ -43,15 +43,15 @@ std::string Reflowed(const std::string& text) {
 
 void PolicyUI::SetContent(const std::string& content) {
     if (!Text) return;
-    Text->SetText(Reflowed(content));
+    if (TextSize)
+        TextSize->SetText(Reflowed(content));
+    else
+        Text->SetText(Reflowed(content));
     // The scrolled content takes the text's height (never less than the view), so the whole
     // policy can be read whatever its length.
     if (Scroll && Scroll->content) {
-        auto* label = Text->Owner().Get<engine::LayoutRect>();
         float view = Scroll->viewport ? Scroll->viewport->Height() : 0;
-        float height = std::max(Text->PreferredHeight() + 40, view);
-        Scroll->content->SetHeight(height);
-        if (label) label->SetHeight(height - 40);
+        Scroll->content->SetHeight(std::max(Text->PreferredHeight() + 40, view));
         Scroll->ScrollToTop();
     }
 }
