@@ -4,6 +4,7 @@
 #include "game/framework/Manager.h"
 #include "game/net/RequestData.h"
 #include "game/net/RequestManager.h"
+#include "game/services/PolicyText.h"
 
 namespace Tromlet {
 
@@ -19,7 +20,7 @@ void PopupPolicy::Show() {
 void PopupPolicy::OnPolicy(const PolicyReturnData& answer) {
     if (answer.content.empty()) return;
     ActivatePopup();
-    if (TextSize) TextSize->SetText(answer.content);
+    if (TextSize) TextSize->SetText(ReflowPolicyText(answer.content));
     if (Scroll) Scroll->ScrollToTop();
 }
 

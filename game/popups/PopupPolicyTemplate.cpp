@@ -4,13 +4,14 @@
 #include "game/popups/PopupLook.h"
 #include "game/popups/PopupPolicy.h"
 #include "game/popups/PopupTemplates.h"
+#include "game/widgets/RemoteScroll.h"
 
 namespace Tromlet {
 
 void BuildPopupPolicy(engine::SceneObject& root) {
     auto& popup = root.Add<PopupPolicy>();
-    PopupFrame frame = BuildPopupFrame(root, {760, 1100});
-    SetPhrase(AddTitle(frame), "Option/PrivacyPolicy");
+    PopupFrame frame = BuildPopupFrame(root, {660, 1100});
+    SetPhrase(AddTitle(frame), "PopupTitle/PrivacyPolicy");
 
     // The text scrolls between the title and the close button; its rectangle grows with it.
     engine::SceneObject& viewport = frame.panel->Owner().GetScene().Create("Viewport", &frame.panel->Owner());
@@ -23,7 +24,9 @@ void BuildPopupPolicy(engine::SceneObject& root) {
     auto& contentRect = content.Add<engine::LayoutRect>();
     contentRect.SetAnchors({0, 1}, {1, 1});
     contentRect.SetPivot({0.5f, 1});
-    engine::Label& text = AddLabel(content, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}, 30, PopupLook::BODY);
+    // Exactly as wide as the view; the text wraps a little inside it, clear of where it is cut.
+    contentRect.SetSizeDelta({0, 0});
+    engine::Label& text = AddLabel(content, "Text", {0, 0}, {1, 1}, {16, 0}, {-16, 0}, 30, PopupLook::BODY);
     text.SetBestFit(false, 30, 30);
     text.SetWrap(true);
     text.SetAlignment(engine::TextAlignment::UpperLeft);
@@ -37,6 +40,9 @@ void BuildPopupPolicy(engine::SceneObject& root) {
     scroll.content = &contentRect;
     scroll.viewport = &viewRect;
     popup.Scroll = &scroll;
+    auto& keys = viewport.Add<RemoteScroll>();
+    keys.Scroll = &scroll;
+    keys.Popup = &popup;
 
     AddCloseButtonRow(frame, popup);
     SetPhrase(*popup.CloseButtonText, "Popup/Ok");
