@@ -28,7 +28,7 @@ void BuildPopupConsent(engine::SceneObject& root) {
     SetPhrase(policyCaption, "Consent/ReadPolicy");
     engine::SceneObject& underline = panel.GetScene().Create("Underline", &policy.Owner());
     auto& line = underline.Add<engine::LayoutRect>();
-    line.SetAnchors({0.12f, 0}, {0.88f, 0});
+    line.SetAnchors({0.16f, 0}, {0.84f, 0});
     line.SetOffsetMin({0, 8});
     line.SetOffsetMax({0, 10});
     auto& lineImage = underline.Add<engine::UiImage>();

@@ -21,6 +21,7 @@
 #include "game/screens/OptionUI.h"
 #include "game/screens/PolicyUI.h"
 #include "game/screens/ShopUI.h"
+#include "game/widgets/RemoteScroll.h"
 
 namespace Tromlet {
 
@@ -323,6 +324,8 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     textSize.Text = &text;
     textSize.Rect = text.Owner().Get<engine::LayoutRect>();
     policy.TextSize = &textSize;
+    // A remote reads on with Up and Down.
+    viewport.Add<RemoteScroll>().Scroll = &scroll;
     policyObject.SetActive(false);
     options.PrivacyPolicyContent = &policyObject;
 

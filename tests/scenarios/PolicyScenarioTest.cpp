@@ -244,7 +244,8 @@ TEST_F(PolicyScenarioTest, TheConsentQuestionOpensThePolicyPopupOverItAndIsAnswe
 }
 
 // On a TV: Up from the answers to the link, confirm opens the policy with its Close selected,
-// Down reads on, confirm closes it, and Down and confirm agree to the question.
+// Down reads on, confirm closes it, and Down and confirm agree to the question. Down reads on in
+// the options screen's policy page too.
 TEST_F(PolicyScenarioTest, OnATvTheRemoteReadsThePolicyFromTheConsentQuestion) {
     StartGame(true);
     ASSERT_TRUE(RunUntil([&] { return OpenConsent() != nullptr; }));
@@ -273,6 +274,21 @@ TEST_F(PolicyScenarioTest, OnATvTheRemoteReadsThePolicyFromTheConsentQuestion) {
     Press(engine::Key::Return);
     ASSERT_TRUE(RunUntil([&] { return PopupBase::PopupStack.empty() && !PopupBase::AlredyTriggerClose; }, 120));
     EXPECT_EQ(Tromlet::DataSelf::GetInstance()->Device->IsConsentData, true);
+
+    // The options screen's policy page reads on the same way.
+    auto* home = world->FindFirst<Tromlet::HomeUI>(true);
+    auto* options = world->FindFirst<Tromlet::OptionUI>(true);
+    auto* policy = world->FindFirst<Tromlet::PolicyUI>(true);
+    ASSERT_TRUE(home && options && policy);
+    home->Setting->Press();
+    Run(5);
+    options->PrivacyPolicy->Press();
+    ASSERT_TRUE(RunUntil([&] { return policy->Text->Text() == served && PopupBase::PopupStack.empty(); }));
+    Run(5);
+    ASSERT_NEAR(policy->Scroll->VerticalNormalizedPosition(), 1, 1e-3f);
+    Press(engine::Key::Down);
+    EXPECT_LT(policy->Scroll->VerticalNormalizedPosition(), 1);
+    EXPECT_TRUE(policy->Page->ActiveInHierarchy()) << "the key scrolled and left the page open";
 }
 
 }  // namespace
