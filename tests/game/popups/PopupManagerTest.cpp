@@ -334,7 +334,8 @@ TEST_F(HandOutTest, OnATvThePolicyLinkIsUpFromTheAnswersAndAPopupOverTheQuestion
     int closed = 0;
     popups.Info().SetButtonListener([&] { ++closed; }).Show();
     Settle();
-    EXPECT_EQ(Top(), &popups.Info());
+    ASSERT_EQ(StackSize(), 2u);
+    EXPECT_GT(Top()->Owner().SiblingIndex(), consent.Owner().SiblingIndex()) << "the message is drawn over the question";
     Press(engine::Key::Right);  // the question's selection stays where it was
     Press(engine::Key::ControllerButton0);
     EXPECT_EQ(closed, 1);
