@@ -3,6 +3,7 @@
 
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
+#include "game/framework/Error.h"
 #include "game/popups/PopupBase.h"
 #include "game/widgets/DynamicTextSize.h"
 
@@ -25,6 +26,10 @@ public:
     // An empty answer (also the one a failed request ends in) leaves the popup closed; text opens
     // it, back at the top.
     void OnPolicy(const PolicyReturnData& answer);
+
+private:
+    // The request client's error message, for a failure it did not show.
+    void TellFailure(Error::Scope scope, int error);
 };
 
 }  // namespace Tromlet

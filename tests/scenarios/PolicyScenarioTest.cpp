@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "HeadlessGame.h"
 #include "LoginSteps.h"
@@ -29,9 +30,12 @@
 #include "game/data/DeviceData.h"
 #include "game/framework/Const.h"
 #include "game/framework/Manager.h"
+#include "game/net/RequestManager.h"
 #include "game/popups/PopupConsent.h"
+#include "game/popups/PopupInfo.h"
 #include "game/popups/PopupManager.h"
 #include "game/popups/PopupPolicy.h"
+#include "game/popups/Translate.h"
 #include "game/screens/HomeUI.h"
 #include "game/screens/OptionUI.h"
 #include "game/screens/PolicyUI.h"
@@ -109,14 +113,24 @@ protected:
         if (server) server->Stop();
     }
 
-    // The game on a fresh device, its content server the reference server, up to the game scene.
-    void StartGame(bool tv) {
+    // The game on a fresh device, its content server the reference server (and its game server
+    // too when asked), up to the game scene.
+    void StartGame(bool tv, bool withGameServer = false) {
         std::ifstream defaults(fs::path(KV_ASSET_DIR) / "settings.default.json");
         engine::JsonValue json = engine::ParseJson(std::string(std::istreambuf_iterator<char>(defaults), {}));
         json["server"]["contentHost"] = "http://127.0.0.1:" + std::to_string(server->Port());
         json["server"]["contentUsername"] = secrets.contentUsername;
         json["server"]["contentPassword"] = secrets.contentPassword;
         json["server"]["appId"] = "example.com";
+        if (withGameServer) {
+            json["server"]["gameHost"] = json["server"]["contentHost"];
+            json["server"]["gameUsername"] = secrets.gameUsername;
+            json["server"]["gamePassword"] = secrets.gamePassword;
+            json["server"]["serverKey"] = secrets.serverKey;
+            json["server"]["gameId"] = secrets.gameId;
+            json["gamesService"]["idTokenKey"] = secrets.idTokenKey;
+            json["gamesService"]["account"] = "policy.reader@example.com";
+        }
         fs::path file = serverDir.Path() / "game-settings.json";
         std::ofstream(file) << json.dump(2);
         engine::Settings settings = engine::Settings::LoadFile(file);
@@ -241,6 +255,36 @@ TEST_F(PolicyScenarioTest, TheConsentQuestionOpensThePolicyPopupOverItAndIsAnswe
     std::vector<std::string> seen;
     ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }, 1200, &seen));
     EXPECT_EQ(seen, std::vector<std::string>{"Consent"});
+}
+
+// Offline at the first start: the login has told the player once that the server cannot be
+// reached, and the request client tells each kind of error only once during the login. The link
+// is the player's own request, so its failure is told all the same, and the policy stays shut.
+TEST_F(PolicyScenarioTest, OfflineAtTheFirstStartTheLinkSaysSoEvenAfterTheLoginHasSaidItOnce) {
+    server->Stop();
+    StartGame(false, true);
+    std::vector<std::string> titles;
+    for (int i = 0; i < 2400 && !OpenConsent(); ++i) {
+        auto* info = world->FindFirst<Tromlet::PopupInfo>();
+        if (info && info->IsPopupActive() && !PopupBase::AlredyTriggerClose) {
+            titles.push_back(info->TitleText->Text());
+            info->CloseButton->Press();
+        }
+        Frame();
+    }
+    ASSERT_NE(OpenConsent(), nullptr);
+    const std::string noConnection = Tromlet::Translate("PopupTitle/NoConnection");
+    ASSERT_EQ(titles, std::vector<std::string>{noConnection});
+    ASSERT_TRUE(Tromlet::Manager::GetInstance()->Request->PopupWarningShown(Tromlet::Error::Scope::Connection));
+
+    OpenConsent()->PolicyButton->Press();
+    auto* info = world->FindFirst<Tromlet::PopupInfo>();
+    ASSERT_TRUE(RunUntil([&] { return info->IsPopupActive() && !PopupBase::AlredyTriggerClose; }, 600));
+    EXPECT_EQ(info->TitleText->Text(), noConnection);
+    EXPECT_EQ(PopupBase::PopupStack.back().Get(), info);
+    info->CloseButton->Press();
+    ASSERT_TRUE(RunUntil([&] { return OpenConsent() != nullptr && PopupBase::PopupStack.size() == 1; }, 120));
+    EXPECT_FALSE(Tromlet::Manager::GetInstance()->Popup->Policy().IsPopupActive());
 }
 
 // On a TV: Up from the answers to the link, confirm opens the policy with its Close selected,
