@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/framework/Const.h"
+#include "game/widgets/MenuSelector.h"
 #include "game/popups/PopupLabels.h"
 #include "game/popups/Translate.h"
 
@@ -23,6 +24,13 @@ void PopupConsent::SetDefault() {
 void PopupConsent::Show(std::function<void(bool)> callback) {
     _callback = std::move(callback);
     ActivatePopup();
+    // The policy opens over the question: while it is on top, the remote's keys are the policy's,
+    // so the question's selectors act only at the depth it was opened at.
+    const int depth = static_cast<int>(PopupStack.size());
+    for (MenuSelector* selector : Owner().GetAllInChildren<MenuSelector>(true)) {
+        selector->IsLastPopup = false;
+        selector->PopupStack = depth;
+    }
 }
 
 void PopupConsent::SetConsent(bool consent) {

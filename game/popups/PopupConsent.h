@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/popups/PopupBase.h"
 
@@ -10,6 +11,9 @@ namespace Tromlet {
 class PopupConsent : public PopupBase {
 public:
     engine::Ref<engine::Label> QuestionText;
+    // The link under the question that opens the privacy policy over it, so that the player can
+    // read what they are asked to agree to.
+    engine::Ref<engine::Button> PolicyButton;
 
     // The question with the game's name in it; the stored callback stays.
     void SetDefault();

@@ -67,6 +67,13 @@ void PopupInfo::Show() {
         _staged.clear();
         return;
     }
+    RaiseAndActivate();
+}
+
+// A message can come while another popup is open (a failed policy request from the consent
+// question): it is drawn over that one, as it is the one the player must answer first.
+void PopupInfo::RaiseAndActivate() {
+    Owner().SetAsLastSibling();
     ActivatePopup();
 }
 
@@ -77,7 +84,7 @@ void PopupInfo::OnFrame() {
     _waiting.pop_front();
     Reset();
     for (Step& step : next) step(*this);
-    ActivatePopup();
+    RaiseAndActivate();
 }
 
 }  // namespace Tromlet

@@ -46,6 +46,7 @@ private:
     // True when the step was kept aside for a message that waits.
     bool Defer(Step step);
     void Reset();
+    void RaiseAndActivate();
 
     // Set between SetDefault and Show while another message is open.
     bool _staging = false;

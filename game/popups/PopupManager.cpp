@@ -27,6 +27,7 @@ engine::Task<void> PopupManager::LoadAssetAsync(AddressableManager& addressable)
     co_await LoadPopupAsync(addressable, "PopupNotification", _notification);
     co_await LoadPopupAsync(addressable, "PopupConflict", _conflict);
     co_await LoadPopupAsync(addressable, "PopupConsent", _consent);
+    co_await LoadPopupAsync(addressable, "PopupPolicy", _policy);
 }
 
 template <class T>
@@ -55,5 +56,10 @@ PopupSelection& PopupManager::Selection() { return HandOut(_selection, "PopupSel
 PopupNotification& PopupManager::Notification() { return HandOut(_notification, "PopupNotification"); }
 PopupConflict& PopupManager::Conflict() { return HandOut(_conflict, "PopupConflict"); }
 PopupConsent& PopupManager::Consent() { return HandOut(_consent, "PopupConsent"); }
+
+PopupPolicy& PopupManager::Policy() {
+    if (!_policy) throw std::logic_error("The popup PopupPolicy did not load and cannot be handed out");
+    return *_policy;
+}
 
 }  // namespace Tromlet

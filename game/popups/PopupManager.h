@@ -7,18 +7,20 @@
 #include "game/popups/PopupConsent.h"
 #include "game/popups/PopupInfo.h"
 #include "game/popups/PopupNotification.h"
+#include "game/popups/PopupPolicy.h"
 #include "game/popups/PopupSelection.h"
 
 namespace Tromlet {
 
 class AddressableManager;
 
-// Creates the five general popups once and hands them out, each reset to its defaults; callers
-// chain setters and end with Show(). The Info popup asked for while it is open is not reset: the
+// Creates the five general popups and the privacy-policy popup once and hands them out, each
+// reset to its defaults; callers chain setters and end with Show(). The Info popup asked for while it is open is not reset: the
 // new message waits behind the open one (see PopupInfo).
 class PopupManager : public engine::Component {
 public:
-    // The canvas under the hub's object, then the popups under the canvas. A popup that does not
+    // The canvas under the hub's object, then the popups under the canvas, the policy last so that
+    // it opens over the consent question that links to it. A popup that does not
     // build is logged and stays empty; the task still completes.
     engine::Task<void> LoadAssetAsync(AddressableManager& addressable);
 
@@ -28,11 +30,14 @@ public:
     PopupNotification& Notification();
     PopupConflict& Conflict();
     PopupConsent& Consent();
+    // The policy has nothing to reset: each Show fetches the text anew.
+    PopupPolicy& Policy();
 
     engine::SceneObject* Canvas() const { return _canvas.Get(); }
     // Without a hand-out, which would reset the popup: whether it loaded, and whether it is open.
     bool HasInfo() const { return static_cast<bool>(_info); }
     bool IsInfoOpen() const { return _info && _info->IsPopupActive(); }
+    bool HasPolicy() const { return static_cast<bool>(_policy); }
 
 private:
     template <class T>
@@ -46,6 +51,7 @@ private:
     engine::Ref<PopupNotification> _notification;
     engine::Ref<PopupConflict> _conflict;
     engine::Ref<PopupConsent> _consent;
+    engine::Ref<PopupPolicy> _policy;
 };
 
 }  // namespace Tromlet

@@ -20,6 +20,7 @@ void RegisterPopupTemplates(engine::World& world) {
     world.RegisterTemplate("PopupNotification", BuildPopupNotification);
     world.RegisterTemplate("PopupConflict", BuildPopupConflict);
     world.RegisterTemplate("PopupConsent", BuildPopupConsent);
+    world.RegisterTemplate("PopupPolicy", BuildPopupPolicy);
 }
 
 }  // namespace Tromlet

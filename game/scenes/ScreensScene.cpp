@@ -21,6 +21,7 @@
 #include "game/screens/OptionUI.h"
 #include "game/screens/PolicyUI.h"
 #include "game/screens/ShopUI.h"
+#include "game/widgets/RemoteScroll.h"
 
 namespace Tromlet {
 
@@ -300,14 +301,15 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     policy.Page = &policyObject;
     Kit::Text(policyObject, "Heading", Kit::Phrase("Option/PrivacyPolicy", "PRIVACY POLICY"), 44, kGold, kCentre,
               {0, 560}, {700, 70});
-    SceneObject& viewport = Group(policyObject, "Viewport", {0, -70}, {780, 1040});
+    // Inside the white of the panel's picture: the text never runs over its frame.
+    SceneObject& viewport = Group(policyObject, "Viewport", {0, -40}, {780, 980});
     viewport.Add<engine::RectMask>();
     SceneObject& content = viewport.GetScene().Create("Content", &viewport);
     auto& contentRect = content.Add<engine::LayoutRect>();
     contentRect.SetAnchors({0, 1}, {1, 1});
     contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({0, 1040});
-    engine::Label& text = Kit::Text(content, "Text", "", 36, kNavy, {0.5f, 1}, {0, -20}, {740, 1000});
+    contentRect.SetSizeDelta({0, 980});
+    engine::Label& text = Kit::Text(content, "Text", "", 36, kNavy, {0.5f, 1}, {0, -20}, {740, 940});
     text.Owner().Get<engine::LayoutRect>()->SetPivot({0.5f, 1});
     text.SetBestFit(false, 36, 36);
     text.SetWrap(true);
@@ -318,6 +320,12 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     scroll.viewport = viewport.Get<engine::LayoutRect>();
     policy.Scroll = &scroll;
     policy.Text = &text;
+    auto& textSize = text.Owner().Add<DynamicTextSize>();
+    textSize.Text = &text;
+    textSize.Rect = text.Owner().Get<engine::LayoutRect>();
+    policy.TextSize = &textSize;
+    // A remote reads on with Up and Down.
+    viewport.Add<RemoteScroll>().Scroll = &scroll;
     policyObject.SetActive(false);
     options.PrivacyPolicyContent = &policyObject;
 
@@ -330,10 +338,15 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
               Kit::Phrase("Consent/Explain", "Let the game collect anonymous play data to improve it and show fitting ads."),
               44, kNavy, kCentre, {0, 170}, {760, 260});
     Kit::Text(consentPage, "ToggleCaption", Kit::Phrase("Consent/Allow", "ALLOW"), 56, kNavy, kCentre, {-150, -40}, {360, 110});
-    consent.ToggleOn = Kit::OptionalSprite(world, "Toggle_On");
-    consent.ToggleOff = Kit::OptionalSprite(world, "Toggle_Off");
-    consent.ConsentToggle = &Kit::Button(world, consentPage, "ConsentToggle", "Toggle_Off", kGreen, kCentre, {200, -40},
-                                         {220, 120});
+    // The switch: one picture for on and one for off, over a button the size of both.
+    engine::Button& toggle = Kit::Button(world, consentPage, "ConsentToggle", "", Color::Clear(), kCentre,
+                                         {200, -40}, {220, 120});
+    auto& toggleObject = toggle.Owner().Add<ToggleObject>();
+    toggleObject.ActiveObject = &Kit::Image(world, toggle.Owner(), "On", "Toggle_On", kGreen, kCentre, {}, {220, 120}).Owner();
+    toggleObject.DisabledObject =
+        &Kit::Image(world, toggle.Owner(), "Off", "Toggle_Off", kNavy, kCentre, {}, {220, 120}).Owner();
+    toggleObject.SetActive(false);
+    consent.ConsentToggle = &toggleObject;
     consent.DeleteDataButton = &OptionButton(world, consentPage, "DeleteData", -260, "Consent/DeleteData", "DELETE MY DATA");
     consentPage.SetActive(false);
     options.ConsentSetting = &consent;

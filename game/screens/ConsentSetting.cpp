@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/AnalyticsService.h"
-#include "engine/ui/UiImage.h"
 #include "game/data/DataSelf.h"
 #include "game/data/DeviceData.h"
 #include "game/data/PlayerPrefManager.h"
@@ -16,9 +15,13 @@
 
 namespace Tromlet {
 
+engine::Button* ConsentSetting::ToggleButton() const {
+    return ConsentToggle ? ConsentToggle->Owner().Get<engine::Button>() : nullptr;
+}
+
 void ConsentSetting::OnFirstFrame() {
     engine::Ref<ConsentSetting> self(this);
-    if (ConsentToggle) ConsentToggle->onClick.AddListener([self] {
+    if (engine::Button* toggle = ToggleButton()) toggle->onClick.AddListener([self] {
         if (ConsentSetting* page = self.Get()) page->ChangeConsent(!page->_isOn);
     });
     if (DeleteDataButton) DeleteDataButton->onClick.AddListener([self] {
@@ -28,8 +31,7 @@ void ConsentSetting::OnFirstFrame() {
 
 void ConsentSetting::ShowControl(bool isOn) {
     _isOn = isOn;
-    if (!ConsentToggle) return;
-    if (auto* image = ConsentToggle->Owner().Get<engine::UiImage>()) image->sprite = isOn ? ToggleOn : ToggleOff;
+    if (ConsentToggle) ConsentToggle->SetActive(isOn);
 }
 
 void ConsentSetting::Show() {

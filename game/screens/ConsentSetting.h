@@ -2,8 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/widgets/ToggleObject.h"
 
 namespace Tromlet {
 
@@ -12,9 +12,8 @@ namespace Tromlet {
 // Switching consent off asks first; switching it on does not.
 class ConsentSetting : public engine::Component {
 public:
-    // The two-state picture control: pressing it asks for the other state.
-    engine::Ref<engine::Button> ConsentToggle;
-    engine::Sprite ToggleOn, ToggleOff;
+    // The two-state picture control. A press on the button of its object asks for the other state.
+    engine::Ref<ToggleObject> ConsentToggle;
     engine::Ref<engine::Button> DeleteDataButton;
     // The page itself.
     engine::Ref<engine::SceneObject> Page;
@@ -30,6 +29,8 @@ public:
     void DeleteData();
 
     bool ControlIsOn() const { return _isOn; }
+    // The button that turns the control, on the control's own object.
+    engine::Button* ToggleButton() const;
 
 protected:
     void OnFirstFrame() override;

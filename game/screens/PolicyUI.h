@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/ScrollView.h"
+#include "game/widgets/DynamicTextSize.h"
 
 namespace Tromlet {
 
@@ -16,6 +17,8 @@ class PolicyUI : public engine::Component {
 public:
     engine::Ref<engine::ScrollView> Scroll;
     engine::Ref<engine::Label> Text;
+    // Keeps the label as tall as its text.
+    engine::Ref<DynamicTextSize> TextSize;
     // The page itself.
     engine::Ref<engine::SceneObject> Page;
 

@@ -71,9 +71,14 @@ engine::Routine MenuSelector::MoveRoutine(Enum::SelectDirection direction) {
 
 // An unusable button stays unpressed, as it would under a finger: a closing popup turns its
 // buttons off so that a second confirm during the transition cannot close it (and the one below) again.
+//
+// One confirm press presses one button: a popup's selector that closes it must not leave the same
+// press to the selection of the popup below, whose selectors may run later in the same frame.
 void MenuSelector::Click() {
     if (!IsSelectActive() || !CheckPopup()) return;
-    if (ClickAction && ClickAction->IsInteractable()) ClickAction->onClick.Invoke();
+    if (!ClickAction || !ClickAction->IsInteractable()) return;
+    if (auto* input = GetWorld().GetSystem<engine::Input>()) input->ConsumeKey(engine::Key::ControllerButton0);
+    ClickAction->onClick.Invoke();
 }
 
 bool MenuSelector::CheckPopup() const {

@@ -400,14 +400,28 @@ TEST_F(ScreensScenarioTest, BackGoesFromASectionToTheListAndFromTheListHomeSavin
 }
 
 TEST_F(ScreensScenarioTest, SwitchingConsentOffAsksAndOnlyAConfirmStoresIt) {
-    Device().IsConsentData = true;
-    Prefs().SaveTable(Device(), true);
     auto* consent = options->ConsentSetting.Get();
+    // The switch's two pictures: exactly one shows, the one of the state it is in.
+    auto pictured = [consent] {
+        bool on = consent->ConsentToggle->ActiveObject->ActiveSelf();
+        EXPECT_NE(on, consent->ConsentToggle->DisabledObject->ActiveSelf());
+        return on;
+    };
     home->SettingClicked();
     Run(2);  // the screen binds its buttons on its first frame
+    // Nothing stored yet: the switch shows off.
+    Device().IsConsentData.reset();
+    options->SetActiveConsent(true);
+    EXPECT_FALSE(consent->ControlIsOn());
+    EXPECT_FALSE(pictured());
+    options->SetActiveConsent(false);
+
+    Device().IsConsentData = true;
+    Prefs().SaveTable(Device(), true);
     options->SetActiveConsent(true);
     Run(2);
     EXPECT_TRUE(consent->ControlIsOn());
+    EXPECT_TRUE(pictured());
 
     struct Case {
         bool confirm;
@@ -415,7 +429,7 @@ TEST_F(ScreensScenarioTest, SwitchingConsentOffAsksAndOnlyAConfirmStoresIt) {
     };
     for (Case c : {Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.confirm);
-        consent->ConsentToggle->Press();
+        consent->ToggleButton()->Press();
         Run(30);
         auto* question = world->FindFirst<Tromlet::PopupSelection>();
         ASSERT_TRUE(question && question->IsPopupActive());
@@ -424,14 +438,16 @@ TEST_F(ScreensScenarioTest, SwitchingConsentOffAsksAndOnlyAConfirmStoresIt) {
         Run(40);
         EXPECT_EQ(Device().IsConsentData, c.stored);
         EXPECT_EQ(consent->ControlIsOn(), c.stored);
+        EXPECT_EQ(pictured(), c.stored);
         auto stored = Prefs().LoadTable<Tromlet::DeviceData>();
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->IsConsentData, c.stored);
     }
     // Switching on needs no question.
-    consent->ConsentToggle->Press();
+    consent->ToggleButton()->Press();
     EXPECT_TRUE(PopupBase::PopupStack.empty());
     EXPECT_EQ(Device().IsConsentData, true);
+    EXPECT_TRUE(pictured());
 }
 
 TEST_F(ScreensScenarioTest, ThePolicyPageShowsNewTextAndKeepsItsOldTextOnAnError) {
@@ -608,7 +624,7 @@ TEST_F(ScreensScenarioTest, BuyAndEquipABallTurnVolumeAndConsentDownAndFindThemA
     options->SetActiveConsent(true);
     Run(2);
     ASSERT_TRUE(options->ConsentSetting->ControlIsOn());
-    options->ConsentSetting->ConsentToggle->Press();
+    options->ConsentSetting->ToggleButton()->Press();
     Run(30);
     auto* question = world->FindFirst<Tromlet::PopupSelection>();
     ASSERT_TRUE(question && question->IsPopupActive());

@@ -51,7 +51,7 @@ struct PopupManagerTest : popup_test::PopupWorld {
     static std::string Text(const engine::Ref<engine::Label>& label) { return label->Text(); }
 };
 
-TEST_F(PopupManagerTest, LoadsTheCanvasUnderTheHubAndTheFivePopupsUnderItInOrder) {
+TEST_F(PopupManagerTest, LoadsTheCanvasUnderTheHubAndThePopupsUnderItInOrder) {
     RegisterPopupTemplates(world);
     Load();
     engine::SceneObject* popupCanvas = popups.Canvas();
@@ -60,9 +60,11 @@ TEST_F(PopupManagerTest, LoadsTheCanvasUnderTheHubAndTheFivePopupsUnderItInOrder
     std::vector<std::string> names;
     for (size_t i = 0; i < popupCanvas->ChildCount(); ++i) names.push_back(popupCanvas->Child(i).Name());
     EXPECT_EQ(names, (std::vector<std::string>{"PopupInfo", "PopupSelection", "PopupNotification", "PopupConflict",
-                                               "PopupConsent"}));
+                                               "PopupConsent", "PopupPolicy"}));
     EXPECT_FALSE(popups.Info().IsPopupActive());
     EXPECT_FALSE(popups.Consent().IsPopupActive());
+    ASSERT_TRUE(popups.HasPolicy());
+    EXPECT_FALSE(popups.Policy().IsPopupActive());
 }
 
 TEST_F(PopupManagerTest, APopupThatDoesNotBuildIsLoggedAndCannotBeHandedOut) {
@@ -74,6 +76,7 @@ TEST_F(PopupManagerTest, APopupThatDoesNotBuildIsLoggedAndCannotBeHandedOut) {
     EXPECT_TRUE(log.Contains("PopupSelection"));
     EXPECT_TRUE(log.Contains("PopupConflict"));
     EXPECT_THROW(popups.Selection(), std::logic_error);
+    EXPECT_THROW(popups.Policy(), std::logic_error);
     EXPECT_NO_THROW(popups.Info());
     EXPECT_NO_THROW(popups.Consent());  // the steps after a failure still ran
 }
@@ -302,6 +305,45 @@ TEST_F(HandOutTest, OnATvTheRemoteAnswersPopupsTheBackKeyCannotClose) {
     Press(engine::Key::ControllerButton0);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(PopupBase::PopupStack.empty());
+}
+
+// The consent question's policy link is one step up from either answer. A popup opened over the
+// question takes the remote's keys: the question's own selection, still marked under it, answers
+// nothing until that popup has closed.
+TEST_F(HandOutTest, OnATvThePolicyLinkIsUpFromTheAnswersAndAPopupOverTheQuestionTakesTheKeys) {
+    UseGameScreen(true);
+    std::vector<bool> answers;
+    PopupConsent& consent = popups.Consent();
+    consent.Show([&](bool given) { answers.push_back(given); });
+    Settle();
+    auto* agree = consent.Owner().Find("Content/Window/Panel/AgreeButton")->Get<MenuSelector>();
+    auto* link = consent.PolicyButton->Owner().Get<MenuSelector>();
+    ASSERT_TRUE(agree && link);
+    EXPECT_TRUE(agree->IsSelectActive());
+    EXPECT_FALSE(link->IsSelectActive());
+    Press(engine::Key::Up);
+    EXPECT_TRUE(link->IsSelectActive());
+    EXPECT_FALSE(agree->IsSelectActive());
+    Press(engine::Key::Down);
+    EXPECT_TRUE(agree->IsSelectActive());
+    Press(engine::Key::Left);
+    Press(engine::Key::Up);
+    EXPECT_TRUE(link->IsSelectActive()) << "from No, thanks too";
+    Press(engine::Key::Down);
+
+    int closed = 0;
+    popups.Info().SetButtonListener([&] { ++closed; }).Show();
+    Settle();
+    ASSERT_EQ(StackSize(), 2u);
+    EXPECT_GT(Top()->Owner().SiblingIndex(), consent.Owner().SiblingIndex()) << "the message is drawn over the question";
+    Press(engine::Key::Right);  // the question's selection stays where it was
+    Press(engine::Key::ControllerButton0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(answers.empty()) << "the confirm that closed the message answered the question too";
+    Settle();
+    ASSERT_EQ(Top(), &consent);
+    Press(engine::Key::ControllerButton0);
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
 }
 
 TEST_F(HandOutTest, AHandOutWhileTheMessageIsOpenWaitsAndTakesNothingFromIt) {
