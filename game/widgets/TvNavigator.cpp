@@ -9,6 +9,8 @@
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollView.h"
 #include "game/framework/GameScreen.h"
 #include "game/gameplay/TapArea.h"
 #include "game/popups/PopupBase.h"
@@ -33,11 +35,17 @@ engine::RectF ScreenRectOf(const engine::SceneObject& object) {
 
 engine::Vec2 Centre(const engine::RectF& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-bool IsNavigable(const engine::Selectable& control) {
+bool IsNavigable(const engine::Selectable& control, const engine::EventSystem* events) {
     if (!dynamic_cast<const engine::Button*>(&control) && !dynamic_cast<const engine::Slider*>(&control)) return false;
     if (!control.IsInteractable()) return false;
     engine::RectF r = ScreenRectOf(control.Owner());
-    return r.width >= 1 && r.height >= 1;
+    if (r.width < 1 || r.height < 1) return false;
+    if (!events) return true;
+    // A control that something is drawn over (the dimming behind a prompt, say) is out of reach
+    // of a finger, and so of the remote too.
+    auto hit = events->Raycast(Centre(r));
+    engine::SceneObject* top = hit ? hit->object.Get() : nullptr;
+    return top && (top == &control.Owner() || top->IsChildOf(control.Owner()));
 }
 
 }  // namespace
@@ -46,8 +54,9 @@ MenuSelector* TvNavigator::Current() const { return _current.Get(); }
 
 std::vector<engine::Selectable*> TvNavigator::FrontControls(engine::SceneObject* layer) const {
     std::vector<engine::Selectable*> controls;
+    const engine::EventSystem* events = GetWorld().GetSystem<engine::EventSystem>();
     for (engine::Selectable* control : GetWorld().FindAll<engine::Selectable>()) {
-        if (!IsNavigable(*control)) continue;
+        if (!IsNavigable(*control, events)) continue;
         engine::SceneObject& owner = control->Owner();
         if (layer ? !owner.IsChildOf(*layer) : owner.GetInParent<PopupBase>() != nullptr) continue;
         MenuSelector* own = owner.Get<MenuSelector>();
@@ -133,6 +142,26 @@ void TvNavigator::StepSlider(engine::Slider& slider) const {
         slider.SetValue(slider.Value() + range * SLIDER_STEP);
 }
 
+void TvNavigator::ScrollFront(engine::SceneObject* layer, MenuSelector& selected) const {
+    auto* input = GetWorld().GetSystem<engine::Input>();
+    if (!input) return;
+    // Left before Right before Up before Down, as the selectors take them: only a lone Up or Down.
+    if (input->KeyDown(engine::Key::Left) || input->KeyDown(engine::Key::Right)) return;
+    float share = input->KeyDown(engine::Key::Up) ? SCROLL_STEP : input->KeyDown(engine::Key::Down) ? -SCROLL_STEP : 0;
+    if (share == 0) return;
+    auto direction = share > 0 ? Enum::SelectDirection::Up : Enum::SelectDirection::Down;
+    for (auto& link : selected.Link)
+        if (link.Direction == direction && link.Selector) return;
+    auto canvasOf = [](const engine::SceneObject& o) { return o.GetInParent<engine::Canvas>(); };
+    for (engine::ScrollView* view : GetWorld().FindAll<engine::ScrollView>()) {
+        engine::SceneObject& owner = view->Owner();
+        if (!view->Enabled() || !owner.ActiveInHierarchy()) continue;
+        bool front = layer ? owner.IsChildOf(*layer) : owner.GetInParent<PopupBase>() == nullptr &&
+                                                           canvasOf(owner) == canvasOf(selected.Owner());
+        if (front && view->ScrollByViewports(share)) return;
+    }
+}
+
 void TvNavigator::OnFrame() {
     if (!IsAndroidTvScreen()) return;
     std::erase_if(_made, [](const auto& m) { return !m; });
@@ -168,6 +197,15 @@ void TvNavigator::OnFrame() {
         if (made->IsSelectActive() && std::find(front.begin(), front.end(), made.Get()) == front.end())
             made->SetSelect(false, false);
 
+    // A popup that links its own selectors moves its own selection; what it selected is still
+    // the one selected in front.
+    if (front.empty() && chooser) {
+        _current.Reset();
+        for (MenuSelector* own : layer->GetAllInChildren<MenuSelector>())
+            if (own->IsSelectActive()) _current = own;
+        return;
+    }
+
     MenuSelector* selected = nullptr;
     for (MenuSelector* s : front)
         if (s->IsSelectActive()) {
@@ -200,6 +238,7 @@ void TvNavigator::OnFrame() {
     else if (remembered != _last.end()) remembered->selector = selected;
     else _last.push_back({layer, selected});
     if (auto* slider = selected->Owner().Get<engine::Slider>()) StepSlider(*slider);
+    else ScrollFront(layer, *selected);
 }
 
 }  // namespace Tromlet

@@ -207,6 +207,17 @@ TEST(AdsSettings, PlacementsThatNeverFillAndTheScriptedOutcomesComeFromTheSettin
     }
 }
 
+TEST(AdsSettings, TheRemoteFocusIsOnWhereTheGamePlaysAsOnATv) {
+    const std::pair<const char*, bool> cases[] = {{"{}", false},
+                                                  {R"({"tvMode": true})", true},
+                                                  {R"({"device": {"isTv": true}})", true},
+                                                  {R"({"tvMode": false, "device": {"isTv": false}})", false}};
+    for (auto [json, remote] : cases) {
+        SCOPED_TRACE(json);
+        EXPECT_EQ(engine::HouseAdsOptionsFrom(engine::Settings::Parse(json, "test")).remoteFocus, remote);
+    }
+}
+
 // The desktop backend: the player ends the advertisement, with a tap on its button or the back key;
 // played with a remote, also with the confirm key.
 template <bool Remote>
