@@ -23,8 +23,6 @@ namespace Tromlet {
 
 namespace {
 
-constexpr float kMarkerGap = 10;
-constexpr float kMarkerEdge = 10;
 // A neighbour off to the side costs this much more per pixel than one straight ahead.
 constexpr float kSideWeight = 2;
 
@@ -87,7 +85,7 @@ MenuSelector& TvNavigator::Ensure(engine::Selectable& control) {
     if (auto* existing = owner.Get<MenuSelector>()) return *existing;
     engine::SceneObject& marker = owner.GetScene().Create(MARKER_NAME, &owner);
     AddStretched(marker);
-    AddOutline(marker, kMarkerGap, kMarkerEdge, PopupLook::MARKER);
+    AddOutline(marker, PopupLook::MARKER_GAP, PopupLook::MARKER_EDGE, PopupLook::MARKER);
     marker.SetActive(false);
     auto& selector = owner.Add<MenuSelector>();
     selector.SelectObject = &marker;
