@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -39,11 +40,12 @@ bool IsNavigable(const engine::Selectable& control, const engine::EventSystem* e
     engine::RectF r = ScreenRectOf(control.Owner());
     if (r.width < 1 || r.height < 1) return false;
     if (!events) return true;
-    // A control that something is drawn over (the dimming behind a prompt, say) is out of reach
-    // of a finger, and so of the remote too.
+    // Only what a finger on the control's middle would press: not a control that something is
+    // drawn over (the dimming behind a prompt), nor one that another catches the press of (the
+    // guided tutorial's tap catcher over the button it points at).
     auto hit = events->Raycast(Centre(r));
     engine::SceneObject* top = hit ? hit->object.Get() : nullptr;
-    return top && (top == &control.Owner() || top->IsChildOf(control.Owner()));
+    return top && top->GetInParent<engine::Selectable>() == &control;
 }
 
 }  // namespace
@@ -56,7 +58,11 @@ std::vector<engine::Selectable*> TvNavigator::FrontControls(engine::SceneObject*
     for (engine::Selectable* control : GetWorld().FindAll<engine::Selectable>()) {
         if (!IsNavigable(*control, events)) continue;
         engine::SceneObject& owner = control->Owner();
-        if (layer ? !owner.IsChildOf(*layer) : owner.GetInParent<PopupBase>() != nullptr) continue;
+        bool inPopup = owner.GetInParent<PopupBase>() != nullptr;
+        // A popup's layer also holds what is lifted onto its canvas beside it (the control the
+        // guided tutorial's box points at).
+        bool beside = layer && !inPopup && owner.GetInParent<engine::Canvas>() == layer->GetInParent<engine::Canvas>();
+        if (layer ? !owner.IsChildOf(*layer) && !beside : inPopup) continue;
         MenuSelector* own = owner.Get<MenuSelector>();
         bool ours = own && std::any_of(_made.begin(), _made.end(), [own](const auto& m) { return m.Get() == own; });
         // A layer that links its own selectors is left to them.
