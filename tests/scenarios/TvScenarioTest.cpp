@@ -41,6 +41,8 @@
 #include "game/screens/PolicyUI.h"
 #include "game/screens/ShopUI.h"
 #include "game/screens/TutorialUI.h"
+#include "game/scenes/TestPanel.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/widgets/TvNavigator.h"
 
 namespace {
@@ -427,6 +429,38 @@ TEST_P(TvScreensTest, EveryScreenAndPopupOpensSelectedAndItsButtonsAreReachedAnd
         ASSERT_FALSE(home->GameStart);
         ASSERT_TRUE(home->Play->Owner().ActiveInHierarchy());
     }
+}
+
+// The guided tutorial by remote: confirm goes on from each box, and a step that waits for a tap
+// on the button it points at has that button within the arrows' reach; the last one starts a round.
+TEST_P(TvScreensTest, TheGuidedTutorialIsPlayedToItsEndByTheRemote) {
+    ASSERT_TRUE(StartByConfirmPresses());
+    Run(20);
+    auto* home = world->FindFirst<Tromlet::HomeUI>(true);
+    auto* panel = world->FindFirst<Tromlet::TestPanel>(true);
+    Tromlet::TutorialManager* tutorial = Tromlet::Manager::GetInstance()->Tutorial.Get();
+    ASSERT_TRUE(home && panel && tutorial);
+    Tromlet::DataSelf::GetInstance()->User->TutorialStatus = 1;
+    panel->RunTutorial();
+    Run(60);
+    ASSERT_FALSE(tutorial->IsFinished());
+    int tapSteps = 0;
+    for (int i = 0; i < 30 && !tutorial->IsFinished(); ++i) {
+        engine::SceneObject* catcher = nullptr;
+        for (engine::Button* b : world->FindAll<engine::Button>())
+            if (b->Owner().Name() == "TutorialTap" && b->Owner().ActiveInHierarchy()) catcher = &b->Owner();
+        if (catcher) {
+            SCOPED_TRACE(catcher->Parent()->Path());
+            WalkTo(*catcher);
+            ++tapSteps;
+        }
+        ASSERT_NE(Selected(), nullptr) << "nothing is selected at step " << tutorial->CurrentStep();
+        Confirm();
+        Run(40);
+    }
+    EXPECT_TRUE(tutorial->IsFinished());
+    EXPECT_GE(tapSteps, 2) << "the steps that wait for Shop and Options";
+    EXPECT_TRUE(home->GameStart) << "the last step's Play started no round";
 }
 
 INSTANTIATE_TEST_SUITE_P(Remotes, TvScreensTest, ::testing::Values(Remote::Keys, Remote::Pad),
