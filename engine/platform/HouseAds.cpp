@@ -24,6 +24,8 @@ constexpr Color kGold = Color::FromBytes(255, 196, 46);
 constexpr Color kGreen = Color::FromBytes(46, 160, 67);
 constexpr Color kGreenDark = Color::FromBytes(36, 136, 56);
 constexpr Color kWhite = Color::White();
+// The remote's focus frame: the same yellow as the game's own selection marker.
+constexpr Color kFocus{1.0f, 0.92f, 0.25f, 1.0f};
 
 Vertex V(Vec2 at, Color color) { return Vertex{at, color, {}}; }
 
@@ -86,6 +88,28 @@ void Ring(Painter& p, Vec2 c, float r, float thickness, Color color, int segment
         float a0 = float(2 * kHalfTurn * i / segments), a1 = float(2 * kHalfTurn * (i + 1) / segments);
         Bar(p, {c.x + r * std::cos(a0), c.y + r * std::sin(a0)}, {c.x + r * std::cos(a1), c.y + r * std::sin(a1)},
             thickness, color);
+    }
+}
+
+// A band thickness wide along the edge of a rectangle with round corners: one ring of quads
+// between the outer and the inner outline, so its pieces neither overlap nor part.
+void OutlineRounded(Painter& p, const RectF& r, float radius, float thickness, Color color) {
+    radius = std::min({radius, r.width / 2, r.height / 2});
+    const float x0 = r.x + radius, x1 = r.x + r.width - radius, y0 = r.y + radius, y1 = r.y + r.height - radius;
+    const Vec2 corners[4] = {{x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}};
+    const int perCorner = 16;
+    std::vector<std::pair<Vec2, Vec2>> path;  // a corner's centre and the way out from it
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= perCorner; ++i) {
+            float a = float(kHalfTurn / 2 * k + kHalfTurn / 2 * i / perCorner);
+            path.push_back({corners[k], {std::cos(a), std::sin(a)}});
+        }
+    const float outer = radius + thickness / 2, inner = std::max(0.0f, radius - thickness / 2);
+    auto at = [](const std::pair<Vec2, Vec2>& q, float d) { return Vec2{q.first.x + q.second.x * d, q.first.y + q.second.y * d}; };
+    for (size_t j = 0; j < path.size(); ++j) {
+        const auto& a = path[j];
+        const auto& b = path[(j + 1) % path.size()];
+        p.DrawQuad({V(at(a, outer), color), V(at(b, outer), color), V(at(b, inner), color), V(at(a, inner), color)});
     }
 }
 
@@ -206,6 +230,20 @@ std::optional<RectF> HouseAds::EndButtonRect() const {
     return RectF{screen.x - w - 20 * s, screen.y - h - 20 * s, w, h};
 }
 
+RectF HouseAds::CountdownRect() const {
+    Vec2 screen = ScreenSize();
+    float s = screen.x / 540.0f;
+    float top = screen.y - 52 * s;
+    return RectF{screen.x - 190 * s, top - 26 * s, 170 * s, 52 * s};
+}
+
+std::optional<RectF> HouseAds::FocusRect() const {
+    if (!_options.remoteFocus || !_covering) return std::nullopt;
+    if (auto button = EndButtonRect()) return button;
+    if (_phase == Phase::Showing) return CountdownRect();
+    return std::nullopt;
+}
+
 void HouseAds::PollInput(World& world) {
     if (!_overlay)
         if (auto* render = world.GetSystem<RenderSystem>(); render && render->Backend() != RenderBackend::None) {
@@ -279,7 +317,8 @@ void HouseAds::ReadPlayer() {
         if (MayClose()) End(AdsShowResult::Finished);
         else if (MaySkip()) End(AdsShowResult::Skipped);
     };
-    if (input->KeyDown(Key::Escape)) {
+    // The end control is the only one, so the remote's focus never leaves it: confirm presses it.
+    if (input->KeyDown(Key::Escape) || (_options.remoteFocus && input->KeyDown(Key::ControllerButton0))) {
         act();
         return;
     }
@@ -303,6 +342,14 @@ void HouseAds::ReadPlayer() {
 }
 
 // --- drawing ---------------------------------------------------------------------------------
+
+void HouseAds::PaintFocus(Painter& p, const RectF& control) {
+    const float s = p.ScreenSize().x / 540.0f;
+    const float gap = 7 * s, thickness = 5 * s;
+    RectF frame{control.x - gap, control.y - gap, control.width + 2 * gap, control.height + 2 * gap};
+    // Half the height round the corners: a pill round the pills, a ring round the round close button.
+    OutlineRounded(p, frame, frame.height / 2, thickness, kFocus);
+}
 
 void HouseAds::PaintText(Painter& painter, const std::string& text, int size, Vec2 center, Color color, bool fromLeft) {
     auto key = std::make_pair(text, size);
@@ -434,10 +481,12 @@ void HouseAds::Paint(Painter& p) {
         const bool skipLater = !rewarded && _phase == Phase::Showing;
         double shown = skipLater ? std::max(0.0, _options.skipAfterSeconds - t) : remaining;
         std::string text = (skipLater ? "Skip in " : rewarded ? "Reward in " : "") + std::to_string(int(std::ceil(shown)));
-        RectF pill{screen.x - 190 * s, top - 26 * s, 170 * s, 52 * s};
+        RectF pill = CountdownRect();
         FillRounded(p, pill, pill.height / 2, WithAlpha(Color::Black(), 0.35f));
         PaintText(p, text, int(22 * s), {pill.x + pill.width / 2, pill.y + pill.height / 2}, kWhite);
     }
+
+    if (auto focus = FocusRect()) PaintFocus(p, *focus);
 
     // The card, rising gently into place and breathing.
     const float rise = float(std::max(0.0, 1 - t / 0.35));

@@ -41,6 +41,9 @@ struct HouseAdsOptions {
     double skipAfterSeconds = 4;
     // Shown in turn, one per advertisement; a ball of the game's gold when empty.
     std::vector<HouseAdItem> items;
+    // Played with a remote (a TV): the control that ends the advertisement wears a focus frame
+    // from the start, and the confirm key presses it once it may be pressed.
+    bool remoteFocus = false;
     // Each step of the service waits until its notification has been delivered, so a headless
     // run sees them at the same frame every time. They still come from the service's thread.
     bool deliverBeforeGoingOn = false;
@@ -84,6 +87,9 @@ public:
     // Where the button that ends the advertisement is (skip or close), in screen pixels; none
     // while neither may be pressed.
     std::optional<RectF> EndButtonRect() const;
+    // Where the remote's focus frame is drawn: round the end button, or round the countdown that
+    // stands in its place until it may be pressed; none without remoteFocus or while not covering.
+    std::optional<RectF> FocusRect() const;
 
 protected:
     // The headless twin ends an advertisement by itself; nullopt leaves it to the player.
@@ -107,6 +113,8 @@ private:
     void Paint(Painter& painter);
     void PaintItem(Painter& painter, const HouseAdItem& item, const RectF& area, double t);
     // centre is the middle of the text, or with fromLeft the middle of its left edge.
+    RectF CountdownRect() const;
+    void PaintFocus(Painter& painter, const RectF& control);
     void PaintText(Painter& painter, const std::string& text, int size, Vec2 centre, Color color, bool fromLeft = false);
 
     World& _world;

@@ -16,9 +16,13 @@
 #include "engine/platform/IdToken.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 namespace {
+
+// Share of the list's view one press of Up or Down scrolls the page.
+constexpr float kPageScrollStep = 0.6f;
 
 std::vector<GamesCatalogue::Entry> ReadEntries(const JsonValue& table, const char* member, const Settings& settings) {
     std::vector<GamesCatalogue::Entry> entries;
@@ -159,8 +163,12 @@ void LocalGamesService::PollInput(World& world) {
     Input* input = world.GetSystem<Input>();
     if (IsPageOpen() && input) {
         // The page covers the game: its keys are the page's. Back and a remote's confirm close it
-        // (its close button is its only control).
+        // (its close button is its only control); Up and Down scroll a list longer than the screen.
         const bool close = input->KeyDown(Key::Escape) || input->KeyDown(Key::ControllerButton0);
+        if (auto* list = _page ? _page->Owner().GetInChildren<ScrollView>() : nullptr) {
+            if (input->KeyDown(Key::Up)) list->ScrollByViewports(kPageScrollStep);
+            else if (input->KeyDown(Key::Down)) list->ScrollByViewports(-kPageScrollStep);
+        }
         for (size_t k = 0; k < KeyCount; ++k) input->ConsumeKey(static_cast<Key>(k));
         if (close) ClosePage();
     }

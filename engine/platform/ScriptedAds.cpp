@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Settings.h"
 
 namespace engine {
@@ -89,6 +90,7 @@ HouseAdsOptions HouseAdsOptionsFrom(const Settings& settings) {
     options.loadSeconds = SecondsFrom(settings, "ads.loadSeconds", options.loadSeconds);
     options.lengthSeconds = SecondsFrom(settings, "ads.lengthSeconds", options.lengthSeconds);
     options.skipAfterSeconds = SecondsFrom(settings, "ads.skipAfterSeconds", options.skipAfterSeconds);
+    options.remoteFocus = DeviceInfo(settings).IsTv();
     return options;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -121,6 +122,18 @@ void ScrollView::SetNormalized(int axis, float value) {
     MoveContent(delta);
     Axis(_velocity, axis) = 0;
     UpdateScrollbars();
+}
+
+bool ScrollView::ScrollByViewports(float share) {
+    if (!vertical) return false;
+    RectF view = ViewBounds();
+    float hidden = ContentBounds().height - view.height;
+    if (hidden < 0.5f) return false;
+    float before = Normalized(1);
+    float after = std::clamp(before + share * view.height / hidden, 0.0f, 1.0f);
+    if (std::fabs(after - before) * hidden < 0.5f) return false;
+    SetNormalized(1, after);
+    return true;
 }
 
 void ScrollView::SetNormalizedPosition(Vec2 position) {

@@ -48,6 +48,10 @@ public:
     void SetHorizontalNormalizedPosition(float value) { SetNormalized(0, value); }
     void SetVerticalNormalizedPosition(float value) { SetNormalized(1, value); }
     void ScrollToTop() { SetVerticalNormalizedPosition(1); }
+    // Moves the content by share of the viewport's height, positive towards its top, stopping at
+    // its edges (for keys and remotes); false when nothing moved: already at that edge, the
+    // content fits, or the view does not scroll vertically.
+    bool ScrollByViewports(float share);
 
     Vec2 Velocity() const { return _velocity; }
     void StopMovement() { _velocity = {}; }

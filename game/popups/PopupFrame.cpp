@@ -18,7 +18,6 @@ namespace Tromlet {
 namespace {
 
 constexpr float kEdge = 6;
-constexpr float kMarkerGap = 10;
 
 engine::UiImage& AddImage(engine::SceneObject& object, engine::Color color, bool catchesPointer = true) {
     auto& image = object.Add<engine::UiImage>();
@@ -177,7 +176,7 @@ engine::LayoutRect& AddSlot(engine::SceneObject& parent, std::string name, engin
 MenuSelector& AddPopupSelector(engine::Button& button) {
     engine::SceneObject& marker = button.Owner().GetScene().Create("Select", &button.Owner());
     AddStretched(marker);
-    AddOutline(marker, kMarkerGap, kEdge, PopupLook::MARKER);
+    AddOutline(marker, PopupLook::MARKER_GAP, PopupLook::MARKER_EDGE, PopupLook::MARKER);
     marker.SetActive(false);
     auto& selector = button.Owner().Add<MenuSelector>();
     selector.SelectObject = &marker;

@@ -16,6 +16,10 @@ constexpr engine::Color CONFIRM{0.20f, 0.64f, 0.32f, 1.0f};
 constexpr engine::Color REJECT{0.78f, 0.26f, 0.24f, 1.0f};
 constexpr engine::Color NEUTRAL{0.18f, 0.48f, 0.84f, 1.0f};
 constexpr engine::Color MARKER{1.0f, 0.92f, 0.25f, 1.0f};
+// The remote's selection frame: how far out it stands from the control (so it reads against a
+// button of its own colour too) and how thick it is, in canvas units.
+constexpr float MARKER_GAP = 18;
+constexpr float MARKER_EDGE = 10;
 
 constexpr float OPEN_SECONDS = 0.25f;
 constexpr float CLOSE_SECONDS = 0.2f;

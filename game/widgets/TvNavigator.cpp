@@ -7,8 +7,11 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollView.h"
 #include "game/framework/GameScreen.h"
 #include "game/gameplay/TapArea.h"
 #include "game/popups/PopupBase.h"
@@ -21,8 +24,6 @@ namespace Tromlet {
 
 namespace {
 
-constexpr float kMarkerGap = 10;
-constexpr float kMarkerEdge = 10;
 // A neighbour off to the side costs this much more per pixel than one straight ahead.
 constexpr float kSideWeight = 2;
 
@@ -33,11 +34,18 @@ engine::RectF ScreenRectOf(const engine::SceneObject& object) {
 
 engine::Vec2 Centre(const engine::RectF& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-bool IsNavigable(const engine::Selectable& control) {
+bool IsNavigable(const engine::Selectable& control, const engine::EventSystem* events) {
     if (!dynamic_cast<const engine::Button*>(&control) && !dynamic_cast<const engine::Slider*>(&control)) return false;
     if (!control.IsInteractable()) return false;
     engine::RectF r = ScreenRectOf(control.Owner());
-    return r.width >= 1 && r.height >= 1;
+    if (r.width < 1 || r.height < 1) return false;
+    if (!events) return true;
+    // Only what a finger on the control's middle would press: not a control that something is
+    // drawn over (the dimming behind a prompt), nor one that another catches the press of (the
+    // guided tutorial's tap catcher over the button it points at).
+    auto hit = events->Raycast(Centre(r));
+    engine::SceneObject* top = hit ? hit->object.Get() : nullptr;
+    return top && top->GetInParent<engine::Selectable>() == &control;
 }
 
 }  // namespace
@@ -46,10 +54,15 @@ MenuSelector* TvNavigator::Current() const { return _current.Get(); }
 
 std::vector<engine::Selectable*> TvNavigator::FrontControls(engine::SceneObject* layer) const {
     std::vector<engine::Selectable*> controls;
+    const engine::EventSystem* events = GetWorld().GetSystem<engine::EventSystem>();
     for (engine::Selectable* control : GetWorld().FindAll<engine::Selectable>()) {
-        if (!IsNavigable(*control)) continue;
+        if (!IsNavigable(*control, events)) continue;
         engine::SceneObject& owner = control->Owner();
-        if (layer ? !owner.IsChildOf(*layer) : owner.GetInParent<PopupBase>() != nullptr) continue;
+        bool inPopup = owner.GetInParent<PopupBase>() != nullptr;
+        // A popup's layer also holds what is lifted onto its canvas beside it (the control the
+        // guided tutorial's box points at).
+        bool beside = layer && !inPopup && owner.GetInParent<engine::Canvas>() == layer->GetInParent<engine::Canvas>();
+        if (layer ? !owner.IsChildOf(*layer) && !beside : inPopup) continue;
         MenuSelector* own = owner.Get<MenuSelector>();
         bool ours = own && std::any_of(_made.begin(), _made.end(), [own](const auto& m) { return m.Get() == own; });
         // A layer that links its own selectors is left to them.
@@ -78,7 +91,7 @@ MenuSelector& TvNavigator::Ensure(engine::Selectable& control) {
     if (auto* existing = owner.Get<MenuSelector>()) return *existing;
     engine::SceneObject& marker = owner.GetScene().Create(MARKER_NAME, &owner);
     AddStretched(marker);
-    AddOutline(marker, kMarkerGap, kMarkerEdge, PopupLook::MARKER);
+    AddOutline(marker, PopupLook::MARKER_GAP, PopupLook::MARKER_EDGE, PopupLook::MARKER);
     marker.SetActive(false);
     auto& selector = owner.Add<MenuSelector>();
     selector.SelectObject = &marker;
@@ -133,6 +146,26 @@ void TvNavigator::StepSlider(engine::Slider& slider) const {
         slider.SetValue(slider.Value() + range * SLIDER_STEP);
 }
 
+void TvNavigator::ScrollFront(engine::SceneObject* layer, MenuSelector& selected) const {
+    auto* input = GetWorld().GetSystem<engine::Input>();
+    if (!input) return;
+    // Left before Right before Up before Down, as the selectors take them: only a lone Up or Down.
+    if (input->KeyDown(engine::Key::Left) || input->KeyDown(engine::Key::Right)) return;
+    float share = input->KeyDown(engine::Key::Up) ? SCROLL_STEP : input->KeyDown(engine::Key::Down) ? -SCROLL_STEP : 0;
+    if (share == 0) return;
+    auto direction = share > 0 ? Enum::SelectDirection::Up : Enum::SelectDirection::Down;
+    for (auto& link : selected.Link)
+        if (link.Direction == direction && link.Selector) return;
+    auto canvasOf = [](const engine::SceneObject& o) { return o.GetInParent<engine::Canvas>(); };
+    for (engine::ScrollView* view : GetWorld().FindAll<engine::ScrollView>()) {
+        engine::SceneObject& owner = view->Owner();
+        if (!view->Enabled() || !owner.ActiveInHierarchy()) continue;
+        bool front = layer ? owner.IsChildOf(*layer) : owner.GetInParent<PopupBase>() == nullptr &&
+                                                           canvasOf(owner) == canvasOf(selected.Owner());
+        if (front && view->ScrollByViewports(share)) return;
+    }
+}
+
 void TvNavigator::OnFrame() {
     if (!IsAndroidTvScreen()) return;
     std::erase_if(_made, [](const auto& m) { return !m; });
@@ -168,6 +201,15 @@ void TvNavigator::OnFrame() {
         if (made->IsSelectActive() && std::find(front.begin(), front.end(), made.Get()) == front.end())
             made->SetSelect(false, false);
 
+    // A popup that links its own selectors moves its own selection; what it selected is still
+    // the one selected in front.
+    if (front.empty() && chooser) {
+        _current.Reset();
+        for (MenuSelector* own : layer->GetAllInChildren<MenuSelector>())
+            if (own->IsSelectActive()) _current = own;
+        return;
+    }
+
     MenuSelector* selected = nullptr;
     for (MenuSelector* s : front)
         if (s->IsSelectActive()) {
@@ -200,6 +242,7 @@ void TvNavigator::OnFrame() {
     else if (remembered != _last.end()) remembered->selector = selected;
     else _last.push_back({layer, selected});
     if (auto* slider = selected->Owner().Get<engine::Slider>()) StepSlider(*slider);
+    else ScrollFront(layer, *selected);
 }
 
 }  // namespace Tromlet

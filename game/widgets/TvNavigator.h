@@ -22,6 +22,9 @@ class TvNavigator : public engine::Component {
 public:
     static constexpr const char* MARKER_NAME = "TvSelect";
     static constexpr float SLIDER_STEP = 0.1f;
+    // An Up or Down that leads to no button scrolls the front layer's scrolled text (the policy,
+    // say) by this share of its view.
+    static constexpr float SCROLL_STEP = 0.6f;
 
     // The selected selector of the front layer, if any.
     MenuSelector* Current() const;
@@ -38,6 +41,7 @@ private:
     MenuSelector& Ensure(engine::Selectable& control);
     void Link(const std::vector<MenuSelector*>& selectors);
     void StepSlider(engine::Slider& slider) const;
+    void ScrollFront(engine::SceneObject* layer, MenuSelector& selected) const;
 
     std::vector<engine::Ref<MenuSelector>> _made;
     std::vector<Remembered> _last;

@@ -207,14 +207,32 @@ TEST(AdsSettings, PlacementsThatNeverFillAndTheScriptedOutcomesComeFromTheSettin
     }
 }
 
-// The desktop backend: the player ends the advertisement, with a tap on its button or the back key.
-struct HouseAdsTest : ::testing::Test, AdsWorld {
-    engine::HouseAds& ads = world.AddSystemAs<engine::AdsService, engine::HouseAds>(world, Quick());
-    HouseAdsTest() {
+TEST(AdsSettings, TheRemoteFocusIsOnWhereTheGamePlaysAsOnATv) {
+    const std::pair<const char*, bool> cases[] = {{"{}", false},
+                                                  {R"({"tvMode": true})", true},
+                                                  {R"({"device": {"isTv": true}})", true},
+                                                  {R"({"tvMode": false, "device": {"isTv": false}})", false}};
+    for (auto [json, remote] : cases) {
+        SCOPED_TRACE(json);
+        EXPECT_EQ(engine::HouseAdsOptionsFrom(engine::Settings::Parse(json, "test")).remoteFocus, remote);
+    }
+}
+
+// The desktop backend: the player ends the advertisement, with a tap on its button or the back key;
+// played with a remote, also with the confirm key.
+template <bool Remote>
+struct HouseAdsFixture : ::testing::Test, AdsWorld {
+    engine::HouseAds& ads = world.AddSystemAs<engine::AdsService, engine::HouseAds>(world, [] {
+        engine::HouseAdsOptions options = Quick();
+        options.remoteFocus = Remote;
+        return options;
+    }());
+    HouseAdsFixture() {
+        input.SetReturnActsAsButton0(Remote);
         ads.AddListener(recorder);
         beforeFrame = [this] { ads.WaitForNotifications(); };
     }
-    ~HouseAdsTest() override { ads.RemoveListener(recorder); }
+    ~HouseAdsFixture() override { ads.RemoveListener(recorder); }
 
     void StartShowing(const std::string& placement) {
         ads.Initialize("1000001");
@@ -226,6 +244,10 @@ struct HouseAdsTest : ::testing::Test, AdsWorld {
         double now = world.GetTime().UnscaledTime();
         if (how == "back") {
             fingers.PressKey(now, engine::Key::Escape);
+        } else if (how == "confirm") {
+            fingers.PressKey(now, engine::Key::Return);
+        } else if (how == "pad") {
+            fingers.PressControllerButton(now, engine::ControllerButton::A);
         } else {
             // The button's place, or the opposite corner of the screen.
             auto button = ads.EndButtonRect();
@@ -240,7 +262,15 @@ struct HouseAdsTest : ::testing::Test, AdsWorld {
             if (s.rfind("finish", 0) == 0) last = s;
         return last;
     }
+    void CloseAndWait() {
+        FramesUntil([&] { return ads.MayClose() || !ads.IsShowing(); });
+        if (ads.IsShowing()) Act("button");
+        FramesUntil([&] { return !ads.IsShowing() && !world.IsCovered(); });
+        recorder.Clear();
+    }
 };
+using HouseAdsTest = HouseAdsFixture<false>;
+using RemoteHouseAdsTest = HouseAdsFixture<true>;
 
 TEST_F(HouseAdsTest, OnlyAnInterstitialMayBeSkippedAndOnlyOnceItsSkipTimeHasCome) {
     struct Case {
@@ -257,6 +287,8 @@ TEST_F(HouseAdsTest, OnlyAnInterstitialMayBeSkippedAndOnlyOnceItsSkipTimeHasCome
         {"rewardedVideo", 1.1, "back", "finish rewardedVideo Finished"},
         {"rewardedVideo", 1.1, "button", "finish rewardedVideo Finished"},
         {"video", 1.1, "button", "finish video Finished"},
+        // Away from a TV the confirm key is the game's, not the advertisement's.
+        {"video", 0.6, "confirm", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.placement) + " " + c.how + " at " + std::to_string(c.at));
@@ -265,11 +297,50 @@ TEST_F(HouseAdsTest, OnlyAnInterstitialMayBeSkippedAndOnlyOnceItsSkipTimeHasCome
         Act(c.how);
         EXPECT_EQ(Finish(), c.result);
         EXPECT_EQ(ads.IsShowing(), std::string(c.result).empty());
+        EXPECT_FALSE(ads.FocusRect());
         // Wait out the rest, then close it to start the next case afresh.
-        FramesUntil([&] { return ads.MayClose() || !ads.IsShowing(); });
-        if (ads.IsShowing()) Act("button");
-        FramesUntil([&] { return !ads.IsShowing() && !world.IsCovered(); });
-        recorder.Clear();
+        CloseAndWait();
+    }
+}
+
+// With a remote the focus sits on the one control there is, the countdown until it turns into
+// the skip or close button, and the confirm key presses it only once it may be pressed.
+TEST_F(RemoteHouseAdsTest, TheFocusFrameSitsOnTheEndControlAndConfirmPressesItOnceItMay) {
+    struct Case {
+        const char* placement;
+        double at;
+        const char* how;     // "confirm" (Return as the remote's centre), "pad" (a controller's south)
+        bool onButton;       // the focus is round the end button, not the countdown
+        const char* result;  // the finish, empty when it goes on
+    };
+    const Case cases[] = {
+        {"video", 0.2, "confirm", false, ""},
+        {"video", 0.6, "confirm", true, "finish video Skipped"},
+        {"video", 0.6, "pad", true, "finish video Skipped"},
+        {"rewardedVideo", 0.6, "confirm", false, ""},
+        {"rewardedVideo", 1.1, "pad", true, "finish rewardedVideo Finished"},
+        {"video", 1.1, "confirm", true, "finish video Finished"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.placement) + " " + c.how + " at " + std::to_string(c.at));
+        EXPECT_FALSE(ads.FocusRect());
+        StartShowing(c.placement);
+        FramesUntil([&] { return ads.ShownSeconds() >= c.at; });
+        auto focus = ads.FocusRect();
+        ASSERT_TRUE(focus);
+        auto button = ads.EndButtonRect();
+        EXPECT_EQ(button.has_value(), c.onButton);
+        if (button) {
+            EXPECT_EQ(focus->Center().x, button->Center().x);
+        }
+        // Inside the screen's top right, where the control is drawn.
+        EXPECT_GT(focus->x, 270);
+        EXPECT_GT(focus->y, 480);
+        Act(c.how);
+        EXPECT_EQ(Finish(), c.result);
+        EXPECT_EQ(ads.IsShowing(), std::string(c.result).empty());
+        CloseAndWait();
+        EXPECT_FALSE(ads.FocusRect());
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/ScrollView.h"
 
 namespace {
 
@@ -52,13 +53,20 @@ protected:
 
 // The shipped table and identifiers, a signed-in player, an offscreen 540 x 960 screen.
 struct PageWorld {
-    PageWorld() {
+    // extraAchievements more, made up, make the achievements page longer than the screen.
+    explicit PageWorld(int extraAchievements = 0) {
         auto settings = engine::Settings::LoadFile(std::filesystem::path(KV_ASSET_DIR) / "settings.default.json");
         auto options = engine::GamesServiceOptions::FromSettings(settings, true);
         options.account = "ana@example.com";
         options.catalogue = engine::GamesCatalogue::FromTable(
             ReadText(std::filesystem::path(KV_ASSET_DIR) / "data" / "GamesService.json"), settings);
         options.pageStyle = {FontOf("SuperMario256.font"), FontOf("Arial.font")};
+        for (int i = 0; i < extraAchievements; ++i) {
+            engine::GamesCatalogue::Entry extra;
+            extra.id = "extra" + std::to_string(i);
+            extra.title = "Extra " + std::to_string(i);
+            options.catalogue.achievements.push_back(extra);
+        }
         board = settings.GetString("gamesService.leaderboard_high_score");
         scorer = settings.GetString("gamesService.achievement_top_scorer");
         dribbler = settings.GetString("gamesService.achievement_master_dribbler");
@@ -190,6 +198,33 @@ TEST(GamesPages, TheCloseButtonAndTheBackKeyCloseThePageAndTheGameSeesNoKeyMeanw
     w.script->PressKey(w.world.GetTime().RealTimeSinceStartup() + 0.01, engine::Key::Escape);
     for (int i = 0; i < 10; ++i) w.world.Frame(1 / 60.0f);
     EXPECT_EQ(reader.seen, 1);
+}
+
+// A remote has no finger to drag with: Up and Down page through a list longer than the screen,
+// stopping at its ends, and the page stays open.
+TEST(GamesPages, UpAndDownScrollAListLongerThanTheScreen) {
+    PageWorld w(12);
+    w.service->ShowAchievements();
+    w.world.Frame(1 / 60.0f);
+    ASSERT_NE(w.Page(), nullptr);
+    auto* list = w.Page()->GetInChildren<engine::ScrollView>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NEAR(list->VerticalNormalizedPosition(), 1, 1e-3f);
+    auto press = [&](engine::Key key) {
+        w.script->PressKey(w.world.GetTime().RealTimeSinceStartup() + 0.01, key);
+        for (int i = 0; i < 5; ++i) w.world.Frame(1 / 60.0f);
+        return list->VerticalNormalizedPosition();
+    };
+    float first = press(engine::Key::Down);
+    EXPECT_LT(first, 1);
+    EXPECT_GT(first, 0) << "one press went past a whole screen of rows";
+    float at = first;
+    for (int i = 0; i < 20 && at > 0; ++i) at = press(engine::Key::Down);
+    EXPECT_NEAR(at, 0, 1e-3f);
+    EXPECT_NEAR(press(engine::Key::Down), 0, 1e-3f);
+    for (int i = 0; i < 20 && at < 1; ++i) at = press(engine::Key::Up);
+    EXPECT_NEAR(at, 1, 1e-3f);
+    EXPECT_NE(w.Page(), nullptr);
 }
 
 }  // namespace

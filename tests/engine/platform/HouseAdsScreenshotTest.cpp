@@ -20,7 +20,8 @@ const engine::Color kGamePitch{0.20f, 0.70f, 0.30f, 1};
 
 // Each house advertisement drawn offscreen over a green game screen, on the default portrait
 // screen; the frames are kept as PNG files in the build folder for a person to look at.
-struct HouseAdsScreenshotTest : ::testing::Test {
+template <bool Remote>
+struct HouseAdsShots : ::testing::Test {
     engine::World world;
     engine::Input& input = world.AddSystem<engine::Input>();
     engine::ScriptedInputSource& keys =
@@ -31,13 +32,14 @@ struct HouseAdsScreenshotTest : ::testing::Test {
         engine::HouseAdsOptions options;
         options.lengthSeconds = 6;
         options.skipAfterSeconds = 3;
+        options.remoteFocus = Remote;
         options.items = {{engine::HouseAdItem::Kind::Ball, "Ball skin 4", "600 $ in the Shop", engine::Color::FromBytes(235, 64, 52)},
                          {engine::HouseAdItem::Kind::Pitch, "Pitch 2", "500 $ in the Shop", engine::Color::FromBytes(46, 160, 67)},
                          {engine::HouseAdItem::Kind::Trail, "Trail 3", "400 $ in the Shop", engine::Color::FromBytes(40, 160, 240)}};
         return options;
     }());
 
-    HouseAdsScreenshotTest() {
+    HouseAdsShots() {
         render.AddOverlay(0, [](engine::Painter& p) { p.FillRect({0, 0, 540, 960}, kGamePitch); });
         ads.Initialize("1000001");
         for (int i = 0; i < 60; ++i) world.Frame(kFrame);
@@ -63,6 +65,9 @@ struct HouseAdsScreenshotTest : ::testing::Test {
         return std::abs(pixel.r - g.r) < 8 && std::abs(pixel.g - g.g) < 8 && std::abs(pixel.b - g.b) < 8;
     }
 };
+
+using HouseAdsScreenshotTest = HouseAdsShots<false>;
+using RemoteHouseAdsScreenshotTest = HouseAdsShots<true>;
 
 TEST_F(HouseAdsScreenshotTest, EachAdvertisementHidesTheWholeGameAndShowsItsButtonOnlyWhenItMayBePressed) {
     struct Shot {
@@ -99,6 +104,40 @@ TEST_F(HouseAdsScreenshotTest, EachAdvertisementHidesTheWholeGameAndShowsItsButt
         for (int i = 0; i < 30 && ads.IsShowing(); ++i) world.Frame(kFrame);
         EXPECT_FALSE(ads.IsShowing());
         for (int i = 0; i < 60 && !ads.IsReady(placement.id); ++i) world.Frame(kFrame);
+    }
+}
+
+// On a TV the focus frame is drawn, in the game's marker yellow, round the countdown and then
+// round the skip or close button that takes its place.
+TEST_F(RemoteHouseAdsScreenshotTest, TheFocusFrameIsDrawnRoundTheEndControl) {
+    struct Shot {
+        const char* placement;
+        double at;
+        const char* name;
+    };
+    const Shot shots[] = {{"video", 1.0, "tv-video-countdown"},
+                          {"video", 3.5, "tv-video-skip"},
+                          {"rewardedVideo", 6.2, "tv-rewarded-close"}};
+    auto isFocusYellow = [](engine::Rgba8 c) { return c.r > 230 && c.g > 205 && c.b < 120; };
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.name);
+        if (!ads.IsShowing()) Play(s.placement);
+        auto frame = ShootAt(s.at, s.name);
+        ASSERT_TRUE(frame);
+        auto focus = ads.FocusRect();
+        ASSERT_TRUE(focus);
+        // Just outside the control's left and bottom edges, the frame; inside the gap, none.
+        engine::Vec2 c = focus->Center();
+        const float gap = 7;
+        EXPECT_TRUE(isFocusYellow(At(*frame, {focus->x - gap, c.y})));
+        EXPECT_TRUE(isFocusYellow(At(*frame, {c.x, focus->y - gap})));
+        EXPECT_FALSE(isFocusYellow(At(*frame, {focus->x - gap / 2 + 1, c.y})));
+        if (ads.MaySkip() || ads.MayClose()) {
+            keys.PressKey(world.GetTime().UnscaledTime(), engine::Key::ControllerButton0);
+            for (int i = 0; i < 30 && ads.IsShowing(); ++i) world.Frame(kFrame);
+            EXPECT_FALSE(ads.IsShowing());
+            for (int i = 0; i < 60 && !ads.IsReady("rewardedVideo"); ++i) world.Frame(kFrame);
+        }
     }
 }
 

@@ -204,6 +204,30 @@ TEST(ScrollViews, NormalizedPositionsAndScrollToTop) {
     EXPECT_NEAR(s.content->AnchoredPosition().y, 1200, 0.01f);
 }
 
+// Keys scroll a view a share of its height at a time and stop at the edges: 600 of 1800 units,
+// so two steps of 0.5 views from the top show units 600..1200.
+TEST(ScrollViews, KeyStepsMoveByViewportsAndStopAtTheEdges) {
+    ScrollStage s;
+    struct Step {
+        float share;
+        bool moves;
+        float y;  // the content's position after the step
+    };
+    const Step steps[] = {{0.5f, false, 0},   {-0.5f, true, 300}, {-0.5f, true, 600},  {-5, true, 1200},
+                          {-0.5f, false, 1200}, {0.25f, true, 1050}, {5, true, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.share);
+        EXPECT_EQ(s.scroll->ScrollByViewports(step.share), step.moves);
+        EXPECT_NEAR(s.content->AnchoredPosition().y, step.y, 0.01f);
+    }
+    // Content that fits, or a view that only scrolls sideways, takes no step.
+    s.content->SetSizeDelta({0, 500});
+    EXPECT_FALSE(s.scroll->ScrollByViewports(-0.5f));
+    s.content->SetSizeDelta({0, 1800});
+    s.scroll->vertical = false;
+    EXPECT_FALSE(s.scroll->ScrollByViewports(-0.5f));
+}
+
 TEST(ScrollViews, DraggingScrollsClampedAndElasticContentSpringsBack) {
     ScrollStage s;
     s.world.Frame(0.016f);  // first frame: the viewport gets its mask

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -101,8 +102,17 @@ TEST_F(PopupScreenshotTest, SelectionOnATvMarksThePreselectedButton) {
     auto frame = Shoot("SelectionTv");
     engine::RectF confirm = selection.ConfirmButton->Get<engine::LayoutRect>()->ScreenRect();
     engine::RectF reject = selection.RejectButton->Get<engine::LayoutRect>()->ScreenRect();
-    // Just outside the left edge of each button: the middle of the marker's bar, or the panel.
-    ExpectColour(At(*frame, {confirm.x - 6, confirm.y + confirm.height * 0.5f}), PopupLook::MARKER, "the marker");
+    // Going out from the left edge of each button: first a gap, then the marker's bar; or only the panel.
+    auto markerOut = [&](const engine::RectF& button) {
+        engine::Rgba8 w = engine::Rgba8::From(PopupLook::MARKER);
+        for (int d = 1; d <= 16; ++d) {
+            engine::Rgba8 p = At(*frame, {button.x - d, button.y + button.height * 0.5f});
+            if (std::abs(p.r - w.r) <= 6 && std::abs(p.g - w.g) <= 6 && std::abs(p.b - w.b) <= 6) return d;
+        }
+        return 0;
+    };
+    EXPECT_GT(markerOut(confirm), 2) << "the marker stands off the selected button";
+    EXPECT_EQ(markerOut(reject), 0) << "a marker on the other button";
     ExpectColour(At(*frame, {reject.x - 6, reject.y + reject.height * 0.5f}), PopupLook::PANEL, "no marker");
     EXPECT_GT(confirm.width, reject.width * 1.15f) << "the selected button has grown";
 }
