@@ -464,7 +464,7 @@ void BuildGoalCelebration(engine::World& world, SceneObject& root) {
     }
     SceneObject& pin = root.GetScene().Create("DollarPin", &root);
     Kit::Rect(pin, kCentre, {}, {360, 160});
-    pin.Add<engine::WorldPin>().offset = {0, 0, 2.8f};
+    pin.Add<engine::WorldPin>().offset = {0, 0, 2.0f};
     SceneObject& popup = pin.GetScene().Create("DollarPopup", &pin);
     Kit::Rect(popup, kCentre, {}, {340, 150});
     Kit::Image(world, popup, "Badge", "PlusBadge", kGold, kCentre, {}, {320, 140});
