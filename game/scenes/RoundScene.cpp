@@ -705,9 +705,11 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
     auto& remote = tapRoot.Add<RemoteKick>();
     remote.Tap = &tap;
     remote.Goal = &gate;
+    // The aim point just clear of the ball's back, so its ring shows beside the ball and not on it.
+    remote.Behind = kBallRadius + 0.25f;
     SceneObject& aim = scene.Create("RemoteAim");
     remote.Marker = &aim;
-    if (auto* s = Kit::FlatPicture(world, aim, "Marker", "TapMarker", {0.6f, 0.6f}, Color{1, 0.92f, 0.25f, 0.95f})
+    if (auto* s = Kit::FlatPicture(world, aim, "Marker", "TapMarker", {0.75f, 0.75f}, Color{1, 0.92f, 0.25f, 0.95f})
                       .Get<engine::SpriteRenderer>()) {
         s->sortingOrder = 8;
         s->color = Color{1, 0.92f, 0.25f, 0.95f};
