@@ -16,6 +16,7 @@
 #include "game/gameplay/TapArea.h"
 #include "game/gameplay/Timer.h"
 #include "game/popups/PopupBase.h"
+#include "game/scenes/RoundScene.h"
 #include "game/screens/HomeUI.h"
 #include "game/screens/TutorialUI.h"
 
@@ -121,7 +122,8 @@ void Autoplay::PlayBall(engine::World& world, double now) {
     bool shoot = std::fabs(b.x - g.x) < kLinedUp && g.z - b.z > 0.8f;
     if (shoot) {
         // Aimed like a player's thumb: somewhere across the mouth, now and then onto the bar.
-        float across = world.Random().Range(-1.45f, 1.45f);
+        const float reach = Tromlet::Pitch::kMouthHalfWidth + 0.15f;
+        float across = world.Random().Range(-reach, reach);
         aim = engine::Vec3{g.x + across - b.x, 0, g.z + 0.4f - b.z}.Normalized();
     } else {
         // Roll towards the line of the goal's centre, a little up the pitch.

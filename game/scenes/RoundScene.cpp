@@ -88,7 +88,8 @@ engine::Sprite FieldDesign(engine::World& world, int index) {
 engine::SpriteRenderer& PitchPicture(SceneObject& parent, const engine::Sprite& design, const std::string& name) {
     SceneObject& object = Kit::Child(parent, name, {0, 0.001f, 0});
     Vec2 natural = design.WorldSize();
-    object.GetTransform().SetLocalScale({kWidth / natural.x, 1, kSegmentLength / natural.y});
+    // A hair longer than the segment, so no seam of background shows between two of them.
+    object.GetTransform().SetLocalScale({kWidth / natural.x, 1, (kSegmentLength + 0.03f) / natural.y});
     auto& renderer = object.Add<engine::SpriteRenderer>();
     renderer.sprite = design;
     renderer.sortingOrder = -10;
@@ -103,11 +104,61 @@ engine::BoxCollider& Box(SceneObject& object, Vec3 centre, Vec3 size, bool trigg
     return box;
 }
 
-SceneObject& Line(engine::World& world, SceneObject& parent, const std::string& name, Vec3 local, Vec2 size) {
-    SceneObject& line = Kit::FlatPicture(world, parent, name, "", size, Color{1, 1, 1, 0.85f}, local);
-    if (auto* quad = line.Get<engine::MeshRenderer>()) quad->sortingOrder = -5;
+// Chalk on the turf: markings lie over the pitch design and under everything that stands on it.
+constexpr int kMarkingOrder = -5;
+constexpr float kLineWidth = 0.16f;
+
+void OnTurf(SceneObject& object, int order) {
+    if (auto* sprite = object.Get<engine::SpriteRenderer>()) sprite->sortingOrder = order;
+    if (auto* quad = object.Get<engine::MeshRenderer>()) quad->sortingOrder = order;
+}
+
+// A straight line from touchline to touchline (the picture's chalk band is 12 of its 16 rows).
+SceneObject& CrossLine(engine::World& world, SceneObject& parent, const std::string& name, Vec3 local) {
+    SceneObject& line = Kit::FlatPicture(world, parent, name, "Marking_Line", {2 * kTouchline, kLineWidth * 16 / 12},
+                                         Color{1, 1, 1, 0.9f}, local);
+    OnTurf(line, kMarkingOrder);
     return line;
 }
+
+// One of the generator's marking pictures (100 pixels to the unit) at its own size; anchorTop
+// puts the picture's top edge that far above the local position instead of its centre there.
+SceneObject& Marking(engine::World& world, SceneObject& parent, const std::string& name, const std::string& address,
+                     Vec3 local, float anchorTop = -1) {
+    SceneObject& object = Kit::Child(parent, name, local);
+    engine::Sprite sprite = Kit::OptionalSprite(world, address);
+    if (!sprite.Valid()) return object;
+    auto& renderer = object.Add<engine::SpriteRenderer>();
+    renderer.sprite = sprite;
+    renderer.sortingOrder = kMarkingOrder;
+    if (anchorTop >= 0) object.GetTransform().SetLocalPosition(local + Vec3{0, 0, anchorTop - sprite.WorldSize().y / 2});
+    return object;
+}
+
+// One layer of the goal's pictures, all drawn on one canvas 128 pixels to the unit whose centre
+// lies 1.15 behind the goal line.
+SceneObject& GoalLayer(engine::World& world, SceneObject& gate, const std::string& name, const std::string& address,
+                       int order, Color standIn = Color::Clear()) {
+    SceneObject& layer = Kit::FlatPicture(world, gate, name, address, {4.5f, 3.2f}, standIn, {0, 0.01f, 1.15f});
+    OnTurf(layer, order);
+    return layer;
+}
+
+// Keeps the ball's shadow on the grass, a little down and to the right of the ball however the
+// ball turns (a plain child would swing round with the ball's roll).
+class GroundShadow : public engine::Component {
+public:
+    Vec3 offset{0.1f, 0, -0.1f};
+
+protected:
+    void OnAfterFrame() override {
+        engine::SceneObject* parent = Owner().Parent();
+        if (!parent) return;
+        Vec3 at = parent->GetTransform().Position() + offset;
+        GetTransform().SetPosition({at.x, kGroundY + 0.004f, at.z});
+        GetTransform().SetRotation(engine::Quat{});
+    }
+};
 
 // --- world ---------------------------------------------------------------------------------
 
@@ -142,20 +193,21 @@ void BuildCameraRig(engine::World& world, SceneObject& rig) {
     fit.cameraUI = &interface;
 
     // The start marks ride with the rig, which never moves back: a new round starts in view.
-    Kit::Child(rig, "BallDefaultPos", {0, kBallY - kRigHeight, -4.5f});
-    Kit::Child(rig, "GoalGateDefaultPos", {0, kGroundY - kRigHeight, 3.5f});
-    Kit::Child(rig, "BallPos", {0, kBallY - kRigHeight, -4.5f});
-    SceneObject& second = Kit::Child(rig, "SecondLine", {0, kGroundY + 0.002f - kRigHeight, -8.0f});
-    Line(world, second, "Halfway", {}, {kWidth - 0.4f, 0.08f});
-    Line(world, second, "Spot", {0, 0, 0}, {0.25f, 0.25f});
-    Line(world, Kit::Child(rig, "FirstLine5", {0, kGroundY + 0.002f - kRigHeight, -7.8f}), "Mark", {}, {2.0f, 0.06f});
+    Kit::Child(rig, "BallDefaultPos", {0, kBallY - kRigHeight, kBallRestZ});
+    Kit::Child(rig, "GoalGateDefaultPos", {0, kGroundY - kRigHeight, kGateRestZ});
+    Kit::Child(rig, "BallPos", {0, kBallY - kRigHeight, kBallRestZ});
+    // A round starts as a kick-off: the ball on the centre spot, the goal on its line ahead.
+    SceneObject& second = Kit::Child(rig, "SecondLine", {0, kGroundY + 0.002f - kRigHeight, 0});
+    CrossLine(world, second, "GoalLine", {0, 0, kGateRestZ});
+    CrossLine(world, second, "Halfway", {0, 0, kBallRestZ});
+    Marking(world, second, "CentreCircle", "Marking_CentreCircle", {0, 0, kBallRestZ});
 }
 
 void BuildPitch(engine::World& world, SceneObject& pitch) {
     engine::Sprite design = FieldDesign(world, 0);
     for (int k = 0; k < 5; ++k) {
-        SceneObject& segment = Kit::Child(pitch, "Field_" + std::to_string(k),
-                                          {kCentreX, kGroundY, -5.0f + k * kSegmentLength});
+        float centreZ = -5.0f + k * kSegmentLength;
+        SceneObject& segment = Kit::Child(pitch, "Field_" + std::to_string(k), {kCentreX, kGroundY, centreZ});
         PitchPicture(segment, design, "Design");
         SceneObject& ground = Kit::Child(segment, "Ground");
         Box(ground, {0, -0.5f, 0}, {kWidth + 1, 1, kSegmentLength}).material = {0.3f, 0.1f};
@@ -167,16 +219,29 @@ void BuildPitch(engine::World& world, SceneObject& pitch) {
         SceneObject& sensor = Kit::Child(segment, "CameraSensor", {0, kRigHeight - kGroundY, 0});
         Box(sensor, {}, {kWidth, 2, kSegmentLength}, true);
         sensor.Add<FieldDetect>();
-        Line(world, segment, "FirstLine", {0, 0.002f, 0}, {kWidth - 0.4f, 0.06f});
+        // A goal line wherever a goal comes to stand on this segment. Five segments are eight goal
+        // steps long, so a recycled segment's lines land on the goal's places again.
+        SceneObject& lines = Kit::Child(segment, "FirstLine", {0, 0.002f, 0});
+        float low = centreZ - kSegmentLength / 2, high = centreZ + kSegmentLength / 2;
+        for (int step = -2; step < 8; ++step) {
+            float z = kGateRestZ + step * GoalEffect::kGateStep;
+            if (z >= low && z < high) CrossLine(world, lines, "GoalLine" + std::to_string(step), {0, 0, z - centreZ});
+        }
     }
-    // Behind the goal: moved up the pitch with the gate.
-    SceneObject& wall = Kit::Child(pitch, "Wall", {kCentreX, kGroundY, 3.5f + 2.4f});
+    // Behind the goal: moved up the pitch with the gate, so it also carries the markings of the
+    // goal's end, centred on the pitch while the goal itself moves across: the penalty area in
+    // front of the goal line, and the centre circle on the line the last goal stood on, where the
+    // ball starts its next attempt.
+    const float wallBehind = 2.4f;
+    SceneObject& wall = Kit::Child(pitch, "Wall", {kCentreX, kGroundY, kGateRestZ + wallBehind});
     Box(wall, {0, 1.5f, 0}, {kWidth, 3, 0.4f}).material = {0.1f, 0.5f};
+    Marking(world, wall, "PenaltyArea", "Marking_PenaltyArea", {0, 0.003f, -wallBehind}, 0.02f);
+    Marking(world, wall, "CentreCircle", "Marking_CentreCircle", {0, 0.003f, -wallBehind - GoalEffect::kGateStep});
 }
 
 void BuildBall(engine::World& world, SceneObject& root) {
     SceneObject& ball = Kit::Child(root, "Ball");
-    ball.GetTransform().SetPosition({kCentreX, kBallY, -4.5f});
+    ball.GetTransform().SetPosition({kCentreX, kBallY, kBallRestZ});
     ball.GetTransform().SetLocalScale({kBallRadius * 2, kBallRadius * 2, kBallRadius * 2});
     auto& body = ball.Add<engine::RigidBody>();
     body.mass = 0.45f;
@@ -192,8 +257,14 @@ void BuildBall(engine::World& world, SceneObject& root) {
     mesh.material.picture = Kit::OptionalPicture(world, "Ball_0");
     mesh.sortingOrder = 5;
     if (auto shadow = Kit::OptionalSprite(world, "BallShadow"); shadow.Valid()) {
-        SceneObject& s = Kit::Child(ball, "Shadow", {0.12f, -0.49f, -0.12f});
-        s.Add<engine::SpriteRenderer>().sprite = shadow;
+        SceneObject& s = Kit::Child(ball, "Shadow");
+        // The picture's 1.28 units, under the ball's scale, to a little more than the ball.
+        float size = kBallRadius * 2.3f / (shadow.WorldSize().x * kBallRadius * 2);
+        s.GetTransform().SetLocalScale({size, 1, size});
+        auto& renderer = s.Add<engine::SpriteRenderer>();
+        renderer.sprite = shadow;
+        renderer.sortingOrder = -3;
+        s.Add<GroundShadow>().offset = {kBallRadius * 0.3f, 0, -kBallRadius * 0.3f};
     }
 
     SceneObject& trail = Kit::Child(root, "BallTrail");
@@ -221,39 +292,49 @@ void BuildBall(engine::World& world, SceneObject& root) {
 void AddEffect(SceneObject& object) { object.SetLayer(kEffectsLayer); }
 
 void BuildGoalGate(engine::World& world, SceneObject& gate) {
-    gate.GetTransform().SetPosition({kCentreX, kGroundY, 3.5f});
-    const float h = kMouthHalfWidth;
-    Kit::FlatPicture(world, gate, "Net", "GoalNet", {2 * h + 0.3f, 1.3f}, Color{1, 1, 1, 0.35f}, {0, 0.01f, 0.55f});
-    Kit::FlatPicture(world, gate, "Frame", "GoalFrame", {2 * h + 0.5f, 1.4f}, kWhite, {0, 0.02f, 0.5f});
-    if (auto* quad = gate.Find("Frame")->Get<engine::MeshRenderer>()) quad->material.color = {1, 1, 1, 0.2f};
+    gate.GetTransform().SetPosition({kCentreX, kGroundY, kGateRestZ});
+    const float h = kMouthHalfWidth, d = kGoalDepth;
+    // The goal's layers, from the grass up: its shadow and ground bars, the back netting, the
+    // keeper, (the ball), the side and roof netting, the frame. So a ball in the goal shows
+    // behind the posts and the crossbar, in front of the back of the net.
+    Marking(world, gate, "GoalArea", "Marking_GoalArea", {0, 0.003f, 0}, 0.02f);
+    GoalLayer(world, gate, "Base", "GoalBase", -4);
+    SceneObject& webWall = GoalLayer(world, gate, "WebWall", "GoalNetBack", 2, Color{1, 1, 1, 0.3f});
+    SceneObject& net = GoalLayer(world, gate, "Net", "GoalNet", 6, Color{1, 1, 1, 0.35f});
+    SceneObject& frame = GoalLayer(world, gate, "Frame", "GoalFrame", 7, Color{1, 1, 1, 0.6f});
+    if (auto* quad = frame.Get<engine::MeshRenderer>()) quad->material.color = {1, 1, 1, 0.2f};
 
     // The goal-mouth bar: the two ends of the mouth, where a shot clips the frame on its way in.
     SceneObject& bar = Kit::Child(gate, "CrossBar");
-    Box(bar, {-h, 0.75f, 0}, {0.25f, 1.5f, 0.25f}).material = {0.2f, 0.7f};
-    Box(bar, {h, 0.75f, 0}, {0.25f, 1.5f, 0.25f}).material = {0.2f, 0.7f};
+    Box(bar, {-h, 0.75f, 0}, {0.3f, 1.5f, 0.3f}).material = {0.2f, 0.7f};
+    Box(bar, {h, 0.75f, 0}, {0.3f, 1.5f, 0.3f}).material = {0.2f, 0.7f};
     bar.Add<CrossBar>();
     SceneObject& sides = Kit::Child(gate, "FrameSides");
-    Box(sides, {-h, 0.75f, 0.55f}, {0.15f, 1.5f, 1.0f}).material = {0.2f, 0.3f};
-    Box(sides, {h, 0.75f, 0.55f}, {0.15f, 1.5f, 1.0f}).material = {0.2f, 0.3f};
-    Box(sides, {0, 0.75f, 1.1f}, {2 * h + 0.15f, 1.5f, 0.15f}).material = {0.2f, 0.1f};
+    Box(sides, {-h, 0.75f, d / 2}, {0.15f, 1.5f, d}).material = {0.2f, 0.3f};
+    Box(sides, {h, 0.75f, d / 2}, {0.15f, 1.5f, d}).material = {0.2f, 0.3f};
+    Box(sides, {0, 0.75f, d}, {2 * h + 0.15f, 1.5f, 0.15f}).material = {0.2f, 0.1f};
     sides.Add<CrossbarSound>();
 
     SceneObject& mouth = Kit::Child(gate, "Mouth");
-    Box(mouth, {0, 0.75f, 0.6f}, {2 * h - 0.3f, 1.5f, 0.8f}, true);
+    Box(mouth, {0, 0.75f, (0.25f + d - 0.05f) / 2}, {2 * h - 0.4f, 1.5f, d - 0.3f}, true);
     auto& effect = mouth.Add<GoalEffect>();
-    effect.size = {4, 0, 0};
+    // The band stays narrow enough that the goal and its goal area always stand inside the
+    // penalty area, which is centred on the pitch.
+    effect.size = {3, 0, 0};
     effect.GoalGate = &gate;
     effect.crossBar = bar.Get<CrossBar>();
-    effect.Web = gate.Find("Net")->Get<engine::SpriteRenderer>();
+    effect.Web = net.Get<engine::SpriteRenderer>();
 
-    SceneObject& webWall = Kit::FlatPicture(world, gate, "WebWall", "", {2 * h, 0.08f}, Color{1, 1, 1, 0.7f}, {0, 0.03f, 1.05f});
     effect.WebWall = &webWall;
-    SceneObject& bounce = Kit::FlatPicture(world, gate, "BounceEffect", "BounceEffect", {2.2f, 1.4f}, Color{1, 1, 1, 0.4f},
-                                           {0, 0.05f, 0.8f});
-    AddEffect(bounce);
+    // While the ball is in, the back netting bulges and a ring flashes over it.
+    SceneObject& bounce = Kit::Child(gate, "BounceEffect");
+    GoalLayer(world, bounce, "Bulge", "GoalNetBulge", 2);
+    SceneObject& flash = Kit::FlatPicture(world, bounce, "Flash", "BounceEffect", {2.6f, 1.6f}, Color{1, 1, 1, 0.4f},
+                                          {0, 0.05f, 0.75f});
+    AddEffect(flash);
     effect.BounceEffect = &bounce;
 
-    SceneObject& stars = Kit::Child(gate, "GoalStar", {0, 0.1f, 0.5f});
+    SceneObject& stars = Kit::Child(gate, "GoalStar", {0, 0.1f, 0.7f});
     AddEffect(stars);
     auto& particles = stars.Add<engine::ParticleSystem>();
     particles.playOnStart = false;
@@ -273,15 +354,16 @@ void BuildGoalGate(engine::World& world, SceneObject& gate) {
     particles.picture = Kit::OptionalPicture(world, "StarBurst");
     effect.GoalStar = &particles;
 
-    // The keeper sways on the goal line; he is scenery, so every shot the Part counts still counts.
-    SceneObject& keeperRoot = Kit::Child(gate, "GoalKeeper", {0, 0, 0.25f});
+    // The keeper sways on the goal line, his feet on it and his gloves up under the crossbar; he
+    // is scenery, so every shot the Part counts still counts.
+    SceneObject& keeperRoot = Kit::Child(gate, "GoalKeeper", {0, 0, 0.57f});
     SceneObject& keeper = Kit::Child(keeperRoot, "Body");
-    Kit::FlatPicture(world, keeper, "Picture", "Keeper", {1.1f, 0.55f}, kNavy, {0, 0.04f, 0});
+    OnTurf(Kit::FlatPicture(world, keeper, "Picture", "Keeper", {2.0f, 1.25f}, kNavy, {0, 0.04f, 0}), 3);
     auto& sway = keeperRoot.Add<::GoalKeeper>();
     sway.GoalKepperObj = &keeper;
     sway.speed = 30;
 
-    SceneObject& focus = Kit::Child(gate, "Focus", {0, 0.06f, 0.5f});
+    SceneObject& focus = Kit::Child(gate, "Focus", {0, 0.06f, 0.7f});
     AddEffect(focus);
     SceneObject& glow = Kit::FlatPicture(world, focus, "Image", "StarBurst", {3.4f, 3.4f}, Color{1, 0.85f, 0.3f, 0.35f});
     AddEffect(glow);
@@ -382,7 +464,7 @@ void BuildGoalCelebration(engine::World& world, SceneObject& root) {
     }
     SceneObject& pin = root.GetScene().Create("DollarPin", &root);
     Kit::Rect(pin, kCentre, {}, {360, 160});
-    pin.Add<engine::WorldPin>().offset = {0, 0, 1.6f};
+    pin.Add<engine::WorldPin>().offset = {0, 0, 2.0f};
     SceneObject& popup = pin.GetScene().Create("DollarPopup", &pin);
     Kit::Rect(popup, kCentre, {}, {340, 150});
     Kit::Image(world, popup, "Badge", "PlusBadge", kGold, kCentre, {}, {320, 140});
@@ -623,9 +705,11 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
     auto& remote = tapRoot.Add<RemoteKick>();
     remote.Tap = &tap;
     remote.Goal = &gate;
+    // The aim point just clear of the ball's back, so its ring shows beside the ball and not on it.
+    remote.Behind = kBallRadius + 0.25f;
     SceneObject& aim = scene.Create("RemoteAim");
     remote.Marker = &aim;
-    if (auto* s = Kit::FlatPicture(world, aim, "Marker", "TapMarker", {0.6f, 0.6f}, Color{1, 0.92f, 0.25f, 0.95f})
+    if (auto* s = Kit::FlatPicture(world, aim, "Marker", "TapMarker", {0.75f, 0.75f}, Color{1, 0.92f, 0.25f, 0.95f})
                       .Get<engine::SpriteRenderer>()) {
         s->sortingOrder = 8;
         s->color = Color{1, 0.92f, 0.25f, 0.95f};
@@ -648,7 +732,7 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
         motor.fieldDetects[k] = segment.Find("CameraSensor")->Get<FieldDetect>();
         motor.FirstLine[k] = segment.Find("FirstLine");
     }
-    motor.FirstLine[5] = rig.Find("FirstLine5");
+    motor.FirstLine[5] = pitch.Find("Wall/CentreCircle");
     motor.SecondLine = rig.Find("SecondLine");
     motor.GoalEf = &effect;
     motor.timer = &timer;

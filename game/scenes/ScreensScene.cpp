@@ -107,6 +107,21 @@ void BuildPreviewStage(engine::World& world, SceneObject& root, ShopUI& shop, en
         Vec2 natural = sprite.sprite.WorldSize();
         float s = 2.3f / std::max(natural.x, natural.y);
         field.GetTransform().SetLocalScale({s, 1, s});
+        // The pitch's chalk over the design, as a round shows it on either design: the halfway
+        // line and the centre circle. The design spans 10 pitch units across.
+        float unit = natural.x / 10;
+        auto chalk = [&](const char* name, const char* address, Vec3 scale) {
+            engine::Sprite mark = Kit::OptionalSprite(world, address);
+            if (!mark.Valid()) return;
+            SceneObject& object = Kit::Child(field, name, {0, 0.001f, 0});
+            object.SetLayer(kPreviewLayer);
+            object.GetTransform().SetLocalScale(scale * unit);
+            auto& renderer = object.Add<engine::SpriteRenderer>();
+            renderer.sprite = mark;
+            renderer.sortingOrder = 1;
+        };
+        chalk("Halfway", "Marking_Line", {8.7f / 0.32f, 1, 1.33f});
+        chalk("CentreCircle", "Marking_CentreCircle", {1, 1, 1});
     }
     field.SetActive(false);
     shop.FieldRender = &sprite;

@@ -13,8 +13,10 @@ struct PictureMaker {
     std::function<engine::Picture()> make;
 };
 
-// The pitch, ball, goal, effects, HUD, result, rate-us and home pictures of a round.
+// The ball, effects, HUD, result, rate-us and home pictures of a round.
 std::vector<PictureMaker> RoundPictures();
+// The turf of both pitch designs, its markings, the goal in its layers and the keeper.
+std::vector<PictureMaker> PitchPictures();
 // The shop, options, instruction and policy pictures.
 std::vector<PictureMaker> ScreenPictures();
 

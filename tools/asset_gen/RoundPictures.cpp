@@ -10,73 +10,6 @@ namespace {
 
 using namespace palette;
 
-// A fixed hash noise in -1..1 per pixel, so every run paints the same grain.
-double Grain(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return (h & 0xffff) / 32767.5 - 1;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Pitch segments: one segment of the pitch seen from above, the bottom edge running on into the
-// top edge of the next, with the touchlines down both sides.
-
-struct PitchLook {
-    Rgb stripeA, stripeB, outside, line;
-    double centreGlow;  // brightening towards the middle of the pitch (floodlights)
-    uint32_t seed;
-    bool halfway = false;  // the segment at the middle of the pitch: halfway line and centre circle
-};
-
-engine::Picture PitchSegment(const PitchLook& look) {
-    const int w = 512, h = 1024, stripes = 8;
-    Canvas c(w, h);
-    cairo_t* cr = c.Cr();
-    for (int i = 0; i < stripes; ++i) {
-        cairo_rectangle(cr, 0, i * h / stripes, w, h / stripes);
-        SetColour(cr, i % 2 ? look.stripeB : look.stripeA);
-        cairo_fill(cr);
-    }
-    // Beyond the touchlines the grass is left unmown and darker.
-    const double margin = 34, lineWidth = 9;
-    for (double x : {0.0, w - margin}) {
-        cairo_rectangle(cr, x, 0, margin, h);
-        SetColour(cr, look.outside);
-        cairo_fill(cr);
-    }
-    // Floodlit middle, or just a gentle roll of the turf, across the width only so the seam stays clean.
-    SetStops(cr, cairo_pattern_create_linear(0, 0, w, 0),
-             {{0, Hex(0x000000, 0.22)}, {0.5, Hex(0xffffff, look.centreGlow)}, {1, Hex(0x000000, 0.22)}});
-    cairo_paint(cr);
-    for (double x : {margin - lineWidth / 2, w - margin - lineWidth / 2}) {
-        cairo_rectangle(cr, x, 0, lineWidth, h);
-        SetColour(cr, look.line);
-        cairo_fill(cr);
-    }
-    if (look.halfway) {
-        SetColour(cr, look.line);
-        cairo_rectangle(cr, margin, h / 2.0 - lineWidth / 2, w - 2 * margin, lineWidth);
-        cairo_fill(cr);
-        Circle(cr, w / 2.0, h / 2.0, 130);
-        cairo_set_line_width(cr, lineWidth);
-        cairo_stroke(cr);
-        Circle(cr, w / 2.0, h / 2.0, 12);
-        cairo_fill(cr);
-    }
-    engine::Picture picture = c.ToPicture();
-    // Mowing streaks along the pitch: they vary across it only, so the segment still tiles and the
-    // file stays small.
-    std::span<uint8_t> px = picture.EditPixels();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double g = 0.5 * Grain(x, 0, look.seed) + 0.5 * Grain(x / 4, 1, look.seed + 1);
-            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-            for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::clamp(p[k] * (1 + 0.06 * g), 0.0, 255.0));
-        }
-    return picture;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Ball skins: a picture wrapped round the sphere, u along the longitude and v from the south pole
 // (bottom row) to the north pole. The panels are those of a truncated icosahedron: twelve
@@ -281,81 +214,6 @@ engine::Picture Trail(Rgb colour) {
                                                     static_cast<float>(c.b), static_cast<float>(edge * fade)}));
         }
     return picture;
-}
-
-// The goal seen from above, its mouth along the bottom edge (towards the player) and its depth
-// running up the picture.
-constexpr int kGoalW = 640, kGoalH = 260;
-constexpr double kGoalLeft = 40, kGoalRight = 600, kGoalMouth = 214, kGoalBack = 40;
-
-engine::Picture GoalFrame() {
-    Canvas c(kGoalW, kGoalH);
-    cairo_t* cr = c.Cr();
-    auto frame = [&](cairo_t* m) {
-        // The ground frame: sides and back, thin.
-        cairo_set_line_width(m, 10);
-        cairo_move_to(m, kGoalLeft + 6, kGoalMouth);
-        cairo_line_to(m, kGoalLeft + 30, kGoalBack);
-        cairo_line_to(m, kGoalRight - 30, kGoalBack);
-        cairo_line_to(m, kGoalRight - 6, kGoalMouth);
-        cairo_stroke(m);
-    };
-    c.ShadowOf(frame, Hex(0x000000, 0.35), 8, 6, 10);
-    SetColour(cr, Hex(0xc9d2de));
-    frame(cr);
-    // The crossbar, a white tube lit from above, and the two posts under its ends.
-    auto bar = [&](cairo_t* m) { RoundedRect(m, kGoalLeft - 8, kGoalMouth - 14, kGoalRight - kGoalLeft + 16, 28, 14); };
-    c.Shadow(bar, Hex(0x000000, 0.4), 14, 10, 18);
-    bar(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke_preserve(cr);
-    SetStops(cr, cairo_pattern_create_linear(0, kGoalMouth - 14, 0, kGoalMouth + 14),
-             {{0, Hex(0xffffff)}, {0.45, Hex(0xf2f5fa)}, {1, Hex(0xa9b4c4)}});
-    cairo_fill(cr);
-    RoundedRect(cr, kGoalLeft + 6, kGoalMouth - 9, kGoalRight - kGoalLeft - 12, 6, 3);
-    SetColour(cr, Hex(0xffffff, 0.9));
-    cairo_fill(cr);
-    for (double x : {kGoalLeft + 4, kGoalRight - 4}) {
-        Circle(cr, x, kGoalMouth, 20);
-        SetColour(cr, kInk);
-        cairo_fill(cr);
-        Circle(cr, x, kGoalMouth, 16);
-        SetRadial(cr, x - 5, kGoalMouth - 6, 0, 20, Hex(0xffffff), Hex(0xb4bfcf));
-        cairo_fill(cr);
-    }
-    return c.ToPicture();
-}
-
-engine::Picture GoalNet() {
-    Canvas c(kGoalW, kGoalH);
-    cairo_t* cr = c.Cr();
-    auto footprint = [&](cairo_t* m) {
-        PolygonPath(m, {{kGoalLeft + 6, kGoalMouth},
-                        {kGoalLeft + 30, kGoalBack},
-                        {kGoalRight - 30, kGoalBack},
-                        {kGoalRight - 6, kGoalMouth}});
-    };
-    footprint(cr);
-    SetVertical(cr, kGoalBack, kGoalMouth, Hex(0x0c1a3c, 0.32), Hex(0x0c1a3c, 0.08));
-    cairo_fill(cr);
-    cairo_save(cr);
-    footprint(cr);
-    cairo_clip(cr);
-    // A diamond mesh, drawn twice: a dark thread for depth and a white one on top.
-    for (int pass = 0; pass < 2; ++pass) {
-        cairo_set_line_width(cr, pass ? 2.2 : 4);
-        SetColour(cr, pass ? Hex(0xffffff, 0.78) : Hex(0x0c1a3c, 0.25));
-        for (double x = -kGoalH; x < kGoalW + kGoalH; x += 22) {
-            cairo_move_to(cr, x, pass ? 0 : 2);
-            cairo_line_to(cr, x + kGoalH, kGoalH + (pass ? 0 : 2));
-            cairo_move_to(cr, x, pass ? 0 : 2);
-            cairo_line_to(cr, x - kGoalH, kGoalH + (pass ? 0 : 2));
-        }
-        cairo_stroke(cr);
-    }
-    cairo_restore(cr);
-    return c.ToPicture();
 }
 
 engine::Picture TapMarker() {
@@ -614,78 +472,6 @@ void Spark(cairo_t* cr, double x, double y, double r) {
     cairo_fill(cr);
 }
 
-// The keeper seen from above, facing down the picture towards the player: arms spread, gloves
-// open, in an orange kit that stands out from the pitch.
-engine::Picture Keeper() {
-    const int w = 320, h = 180;
-    Canvas c(w, h);
-    cairo_t* cr = c.Cr();
-    const double cx = w / 2.0, cy = 84;
-    auto arms = [&](cairo_t* m) {
-        cairo_move_to(m, cx - 50, cy + 4);
-        cairo_curve_to(m, cx - 90, cy + 10, cx - 110, cy + 24, cx - 122, cy + 40);
-        cairo_move_to(m, cx + 50, cy + 4);
-        cairo_curve_to(m, cx + 90, cy + 10, cx + 110, cy + 24, cx + 122, cy + 40);
-    };
-    auto body = [&](cairo_t* m) {
-        cairo_save(m);
-        cairo_translate(m, cx, cy);
-        cairo_scale(m, 1, 0.55);
-        Circle(m, 0, 0, 66);
-        cairo_restore(m);
-    };
-    c.ShadowOf(
-        [&](cairo_t* m) {
-            arms(m);
-            cairo_set_line_width(m, 30);
-            cairo_stroke(m);
-            body(m);
-            cairo_fill(m);
-            Circle(m, cx - 126, cy + 46, 22);
-            Circle(m, cx + 126, cy + 46, 22);
-            cairo_fill(m);
-        },
-        Hex(0x000000, 0.35), 12, 10, 14);
-    const Rgb kit = kOrange;
-    arms(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 32);
-    cairo_stroke(cr);
-    arms(cr);
-    SetColour(cr, kit.Lighter(-0.1));
-    cairo_set_line_width(cr, 22);
-    cairo_stroke(cr);
-    for (double k : {-1.0, 1.0}) {
-        Circle(cr, cx + k * 126, cy + 46, 22);
-        SetColour(cr, kInk);
-        cairo_fill(cr);
-        Circle(cr, cx + k * 126, cy + 46, 17);
-        SetRadial(cr, cx + k * 122, cy + 40, 0, 20, Hex(0xffffff), Hex(0x9fe36a));
-        cairo_fill(cr);
-    }
-    body(cr);
-    SetColour(cr, kInk);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke_preserve(cr);
-    SetVertical(cr, cy - 36, cy + 36, kit.Lighter(0.3), kit.Lighter(-0.15));
-    cairo_fill(cr);
-    // Shirt number stripe across the back of the shoulders.
-    cairo_save(cr);
-    body(cr);
-    cairo_clip(cr);
-    cairo_rectangle(cr, cx - 70, cy - 12, 140, 10);
-    SetColour(cr, Hex(0xffffff, 0.85));
-    cairo_fill(cr);
-    cairo_restore(cr);
-    Circle(cr, cx, cy + 4, 28);
-    SetColour(cr, kInk);
-    cairo_fill(cr);
-    Circle(cr, cx, cy + 4, 24);
-    SetRadial(cr, cx - 6, cy - 2, 0, 28, Hex(0x6b4a2e), Hex(0x3a2616));
-    cairo_fill(cr);
-    return c.ToPicture();
-}
-
 // A training cone seen from above.
 engine::Picture Obstacle() {
     Canvas c(128, 128);
@@ -756,31 +542,11 @@ void GoalKindIcon(Canvas& c, GoalKind kind) {
 }
 
 std::vector<PictureMaker> RoundPictures() {
-    std::vector<PictureMaker> out{
-        {"Field_0",
-         [] {
-             return PitchSegment({Hex(0x3a9a4c), Hex(0x2f8a42), Hex(0x24733a), Hex(0xf2f7f0, 0.92), 0.06, 11});
-         }},
-        {"Field_1",
-         [] {
-             return PitchSegment({Hex(0x1c7a55), Hex(0x146546), Hex(0x0c3d30), Hex(0xd8f6ff, 0.92), 0.16, 23});
-         }},
-        {"Field_0_Lines",
-         [] {
-             return PitchSegment({Hex(0x3a9a4c), Hex(0x2f8a42), Hex(0x24733a), Hex(0xf2f7f0, 0.92), 0.06, 11, true});
-         }},
-        {"Field_1_Lines",
-         [] {
-             return PitchSegment({Hex(0x1c7a55), Hex(0x146546), Hex(0x0c3d30), Hex(0xd8f6ff, 0.92), 0.16, 23, true});
-         }},
-    };
+    std::vector<PictureMaker> out;
     for (auto& skin : BallSkins()) out.push_back(std::move(skin));
     const Rgb trails[] = {kGold, Hex(0x35d6ff), Hex(0xff4f7a), Hex(0x7cf05a), Hex(0xb36bff)};
     for (int i = 0; i < 5; ++i) out.push_back({"Trail_" + std::to_string(i), [c = trails[i]] { return Trail(c); }});
     std::vector<PictureMaker> rest{
-        {"GoalFrame", GoalFrame},
-        {"GoalNet", GoalNet},
-        {"Keeper", Keeper},
         {"Obstacle", Obstacle},
         {"TapMarker", TapMarker},
         {"BallShadow", BallShadow},

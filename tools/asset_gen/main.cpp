@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
                   WritePicture(root, "SplashLogo", asset_gen::SplashLogo(kDisplayFont)) &&
                   WritePicture(root, "Icon_TromletCoin", asset_gen::TromletCoin(kDisplayFont)) &&
                   WritePicture(root, "LoadingBall", asset_gen::LoadingBall());
-        for (const auto& group : {asset_gen::RoundPictures(), asset_gen::ScreenPictures()})
+        for (const auto& group : {asset_gen::PitchPictures(), asset_gen::RoundPictures(), asset_gen::ScreenPictures()})
             for (const auto& picture : group) ok = ok && WritePicture(root, picture.name, picture.make());
         const std::vector<std::pair<const char*, std::function<asset_gen::Samples()>>> sounds{
             {"MainBGM", asset_gen::MainBGM},     {"ClickButton", asset_gen::ClickButton},

@@ -90,6 +90,7 @@ protected:
         data = Tromlet::DataSelf::GetInstance();
         data->User = Tromlet::UserData{};
         data->User->TutorialStatus = 1;
+        BeforeBuild();
         Tromlet::RegisterRoundTemplates(*world);
         Tromlet::BuildRound(world->ActiveScene(), nullptr);
         home = world->FindFirst<Tromlet::HomeUI>(true);
@@ -109,6 +110,9 @@ protected:
         Tromlet::Const::ADS_GAME_ID.clear();
         HubTestWorld::TearDown();
     }
+
+    // Runs just before the round's scene is built: a place to add the assets a test needs.
+    virtual void BeforeBuild() {}
 
     Tromlet::UserData& User() { return *data->User; }
     engine::SceneObject& BallObject() { return *tap->Ball; }
