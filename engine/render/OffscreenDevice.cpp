@@ -19,7 +19,10 @@ public:
         _painter->Begin(screen.Size(), background);
         return *_painter;
     }
-    void EndFrame(Color) override { SDL_RenderPresent(_renderer); }
+    void EndFrame(Color) override {
+        _painter->Finish();
+        SDL_RenderPresent(_renderer);
+    }
     std::shared_ptr<Picture> Capture() const override { return ReadTarget(_renderer, _surface->w, _surface->h); }
     void Resize(const Screen& screen) override {
         Destroy();

@@ -178,14 +178,27 @@ void SdlPainter::Begin(Vec2 screenSize, Color background) {
     _textures.Sweep();
     BeginFrame(screenSize);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    SDL_Color c = ToSdlColor(background);
-    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(_renderer);
+    _background = ToSdlColor(background);
+    _clearPending = true;
+    // In software a camera's opaque background over the whole screen makes the clear a wasted
+    // pass over every pixel, so it waits for the first drawing.
+    if (!_software) Clear();
+}
+
+void SdlPainter::Finish() { Clear(); }
+
+void SdlPainter::Clear() {
+    if (!_clearPending) return;
+    _clearPending = false;
+    SDL_SetRenderDrawColor(_renderer, _background.r, _background.g, _background.b, _background.a);
+    SDL_RenderClear(_renderer);  // the whole target, whatever the clip
 }
 
 void SdlPainter::PaintRect(const RectF& rect, Color color) {
     SDL_Color c = ToSdlColor(color);
     SDL_FRect r{rect.x, ScreenSize().y - rect.YMax(), rect.width, rect.height};
+    if (_clearPending && c.a == 255 && CoversTarget(r)) _clearPending = false;  // it replaces every pixel
+    Clear();
     if (_target && c.a < 255 && c.a > 0) {
         // SDL's blended fill goes pixel by pixel through generic code; over a whole screen that
         // costs milliseconds. The same sums in a plain loop the compiler can vectorise.
@@ -199,6 +212,15 @@ void SdlPainter::PaintRect(const RectF& rect, Color color) {
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(_renderer, &r);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+// Whether a fill of r reaches every pixel of the target, the clip included.
+bool SdlPainter::CoversTarget(const SDL_FRect& r) const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) return false;
+    auto covers = [w, h](int x, int y, int cw, int ch) { return x <= 0 && y <= 0 && x + cw >= w && y + ch >= h; };
+    if (_clipped && !covers(_clip.x, _clip.y, _clip.w, _clip.h)) return false;
+    return covers(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h));
 }
 
 void SdlPainter::BlendFill(const SDL_Rect& rect, SDL_Color c) {
@@ -232,6 +254,7 @@ void SdlPainter::BlendFill(const SDL_Rect& rect, SDL_Color c) {
 
 void SdlPainter::PaintPicture(const Picture& picture, const RectF& dst, Color tint, const RectF& srcUv,
                               float rotationDeg, Vec2 pivot) {
+    Clear();
     if (rotationDeg != 0 || srcUv.width < 0 || srcUv.height < 0) {
         // Turned or mirrored: as two textured triangles, which every SDL renderer draws quickly.
         Vec2 p{dst.x + pivot.x * dst.width, dst.y + pivot.y * dst.height};
@@ -280,6 +303,7 @@ void SdlPainter::PaintPicture(const Picture& picture, const RectF& dst, Color ti
 
 void SdlPainter::PaintTriangles(std::span<const Vertex> vertices, std::span<const int> indices,
                                 const Picture* picture) {
+    Clear();
     SDL_Texture* texture = nullptr;
     if (picture) {
         texture = _textures.Get(*picture);

@@ -40,6 +40,7 @@ public:
     }
 
     void EndFrame(Color background) override {
+        _painter->Finish();
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_Color c = ToSdlColor(background);

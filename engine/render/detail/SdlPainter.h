@@ -84,6 +84,8 @@ public:
     SdlPainter(SDL_Renderer* renderer, Vec2 screenSize, SDL_Surface* target = nullptr, bool shortcuts = true);
     // Starts a frame: the whole target cleared to background, no clip.
     void Begin(Vec2 screenSize, Color background);
+    // Ends the frame's drawing; the target is complete after it.
+    void Finish();
     TextureCache& Textures() { return _textures; }
     bool Software() const { return _software; }
 
@@ -97,6 +99,9 @@ protected:
 
 private:
     SDL_FPoint ToTarget(Vec2 p) const { return {p.x, ScreenSize().y - p.y}; }
+    // The clear of Begin, if nothing has made it needless yet.
+    void Clear();
+    bool CoversTarget(const SDL_FRect& r) const;
     // A translucent fill written straight into the target, with SDL's own blend arithmetic.
     void BlendFill(const SDL_Rect& rect, SDL_Color c);
     SDL_Renderer* _renderer;
@@ -105,6 +110,8 @@ private:
     TextureCache _textures;
     std::vector<SDL_Vertex> _sdlVertices;
     bool _clipped = false;
+    bool _clearPending = false;
+    SDL_Color _background{};
     SDL_Rect _clip{};
 };
 

@@ -113,6 +113,22 @@ const Case kCases[] = {
              p.FillRect({420, 820, 30, 30}, Color(1, 0, 0, 0.999f));
          });
      }},
+    // The screen's clear may only be left out when an opaque fill covers every pixel.
+    {"ClearUnderPartialBackgrounds",
+     [](Frame& f) {
+         auto& side = f.stage.AddCamera({0, 10, 0}, 4.8f, Color(0.9f, 0.9f, 0.2f));
+         side.viewport = {0.5f, 0, 0.5f, 1};
+         side.depth = 1;
+         f.stage.render.AddOverlay(0, [](Painter& p) { p.FillRect({0, 0, 540, 960}, Color(1, 1, 1, 0.3f)); });
+     }},
+    {"ClearWithNoCamera",
+     [](Frame& f) {
+         f.stage.world.FindFirst<engine::Camera>()->Owner().SetActive(false);
+         f.stage.render.AddOverlay(0, [](Painter& p) {
+             p.FillRect({0, 0, 539.5f, 960}, Color(0.2f, 0.4f, 0.6f));
+             p.FillRect({500, 100, 40, 50}, Color(1, 0, 0, 0.5f));  // over the column the first misses
+         });
+     }},
 };
 
 // The largest channel difference and how many pixels differ at all.
