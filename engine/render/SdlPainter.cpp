@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -236,13 +237,25 @@ void SdlPainter::BlendFill(const SDL_Rect& rect, SDL_Color c) {
     const uint32_t a = c.a, inva = 255 - a;
     const uint32_t addRb = ((c.r * a / 255) << 16) | (c.b * a / 255);
     const uint32_t addAg = (a << 16) | (c.g * a / 255);
-    auto scale = [inva](uint32_t lanes) {
-        uint32_t t = lanes * inva;
+    // Four pixels at a time in the compiler's vector type (SSE2 or NEON where there is one),
+    // the rest of a row one by one, with the same sums.
+    using Lanes = uint32_t __attribute__((vector_size(16)));
+    auto scale = [inva](auto lanes) {
+        auto t = lanes * inva;
         return ((t + 0x00010001u + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
     };
     for (int y = area.y; y < area.y + area.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) + area.x;
-        for (int x = 0; x < area.w; ++x) {
+        int x = 0;
+        for (; x + 4 <= area.w; x += 4) {
+            Lanes p;
+            std::memcpy(&p, row + x, sizeof p);
+            Lanes rb = scale(p & 0x00FF00FFu) + addRb;
+            Lanes ag = scale((p >> 8) & 0x00FF00FFu) + addAg;
+            Lanes out = rb | (ag << 8);
+            std::memcpy(row + x, &out, sizeof out);
+        }
+        for (; x < area.w; ++x) {
             uint32_t p = row[x];
             uint32_t rb = scale(p & 0x00FF00FFu) + addRb;
             uint32_t ag = scale((p >> 8) & 0x00FF00FFu) + addAg;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -165,8 +164,7 @@ TEST(SoftwareShortcuts, DrawTheFrameThePlainPathDraws) {
         ASSERT_EQ(plain->Width(), fast->Width());
         Difference d = Compare(*plain, *fast);
         // A stretch clipped at the screen's edge may be sampled a hair apart there.
-        std::printf("%s: %d pixels differ, by at most %d\n", c.name, d.pixels, d.largest);
-        EXPECT_LE(d.largest, 3);
+        EXPECT_LE(d.largest, 3) << d.pixels << " pixels differ";
         EXPECT_LE(d.pixels, plain->Width() * plain->Height() / 100);
     }
 }
