@@ -102,12 +102,14 @@ SDL_Texture* TextureCache::GetScaled(const Picture& picture, const SDL_Rect& src
         }
         scaled.version = picture.Version();
         scaled.firstFrame = _frame;
+        scaled.refused = false;
     }
     if (scaled.texture) return scaled.texture;
-    if (scaled.firstFrame == _frame) return nullptr;  // asked for on one frame only, so far
+    if (scaled.refused || scaled.firstFrame == _frame) return nullptr;  // asked for on one frame only, so far
     int64_t pixels = static_cast<int64_t>(width) * height;
     if (_scaledPixels + pixels > kScaledPixelBudget) return nullptr;
     scaled.texture = Stretch(picture, src, width, height);
+    scaled.refused = scaled.texture == nullptr;
     if (scaled.texture) _scaledPixels += pixels;
     return scaled.texture;
 }
@@ -136,12 +138,6 @@ SDL_Texture* TextureCache::Stretch(const Picture& picture, const SDL_Rect& src, 
     if (from) SDL_FreeSurface(from);
     if (whole) SDL_FreeSurface(whole);
     return texture;
-}
-
-size_t TextureCache::ScaledCount() const {
-    size_t n = 0;
-    for (const auto& [key, scaled] : _scaled) n += scaled.texture != nullptr;
-    return n;
 }
 
 void TextureCache::Sweep() {

@@ -38,7 +38,6 @@ public:
     // for a while.
     void Sweep();
     size_t Count() const { return _entries.size(); }
-    size_t ScaledCount() const;
 
 private:
     struct Entry {
@@ -62,6 +61,7 @@ private:
         uint64_t version = 0;
         int64_t firstFrame = 0;
         int64_t lastFrame = 0;
+        bool refused = false;  // the stretch failed (logged); the plain path draws it
         std::weak_ptr<const void> liveness;
     };
     SDL_Texture* Upload(const Picture& picture, Entry& entry);
