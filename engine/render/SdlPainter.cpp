@@ -198,7 +198,7 @@ void SdlPainter::PaintRect(const RectF& rect, Color color) {
     Clear();
     if (_target && c.a < 255 && c.a > 0) {
         // SDL's blended fill goes pixel by pixel through generic code; over a whole screen that
-        // costs milliseconds. The same sums in a plain loop the compiler can vectorise.
+        // costs milliseconds. The same sums, several pixels at a time.
         SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
                       std::max(static_cast<int>(r.h), 1)};
         BlendFill(area, c);
@@ -213,8 +213,8 @@ void SdlPainter::PaintRect(const RectF& rect, Color color) {
 
 // Whether a fill of r reaches every pixel of the target, the clip included.
 bool SdlPainter::CoversTarget(const SDL_FRect& r) const {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) return false;
+    // The target has the logical screen's size (a window's output may be another).
+    int w = static_cast<int>(std::lround(ScreenSize().x)), h = static_cast<int>(std::lround(ScreenSize().y));
     auto covers = [w, h](int x, int y, int cw, int ch) { return x <= 0 && y <= 0 && x + cw >= w && y + ch >= h; };
     if (_clipped && !covers(_clip.x, _clip.y, _clip.w, _clip.h)) return false;
     return covers(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h));
