@@ -1,5 +1,5 @@
-// A running round: the whole game started headless from the committed assets, the home screen's
-// Play pressed, and the ball kicked about while the clock runs; a round that ends is retried at
+// A running round: the whole game started headless from the committed assets, the start-up
+// popups answered as a player would (so none is left over the pitch), the home screen's Play pressed, and the ball kicked about while the clock runs; a round that ends is retried at
 // once, outside the timing. Three figures: one frame of logic and physics with nothing drawn,
 // one frame drawn offscreen at 540 x 960, and a minute of play run as fast as it goes.
 #include <benchmark/benchmark.h>
@@ -19,10 +19,12 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "game/data/DataSelf.h"
 #include "game/data/LocalSave.h"
 #include "game/framework/ScreenBase.h"
 #include "game/framework/Singleton.h"
+#include "game/popups/PopupBase.h"
 #include "game/gameplay/ExtraTimeandSalary.h"
 #include "game/gameplay/GoalEffect.h"
 #include "game/gameplay/TapArea.h"
@@ -58,10 +60,15 @@ public:
         Tromlet::RegisterGame(*world, engine::Settings::LoadFile(std::filesystem::path(KV_ASSET_DIR) /
                                                                  "settings.default.json"));
         world->LoadScene(0);
-        for (int i = 0; i < 2000; ++i) {
+        // Up to the home screen as a player gets there: every start-up popup answered with its
+        // confirming button, and a second more for the fades to finish.
+        int settled = 0;
+        for (int i = 0; i < 3000 && settled < 60; ++i) {
             world->Frame(kFrame);
+            AnswerPopup();
             auto* screen = Tromlet::ScreenBase::GetInstance();
-            if (screen && screen->IsInitialize) break;
+            bool quiet = Tromlet::PopupBase::PopupStack.empty() && !Tromlet::PopupBase::AlredyTriggerClose;
+            settled = screen && screen->IsInitialize && quiet ? settled + 1 : 0;
         }
         auto* data = Tromlet::DataSelf::GetInstance();
         if (!data->User) data->CreateUser("bench");
@@ -77,6 +84,21 @@ public:
         if (!_dir.empty()) std::filesystem::remove_all(_dir);
     }
     bool Ready() const { return _home && _result && _tap && _home->GameStart; }
+
+    static void AnswerPopup() {
+        if (Tromlet::PopupBase::PopupStack.empty() || Tromlet::PopupBase::AlredyTriggerClose) return;
+        Tromlet::PopupBase* popup = Tromlet::PopupBase::PopupStack.back().Get();
+        if (!popup) return;
+        engine::Button* chosen = nullptr;
+        for (engine::Button* button : popup->Owner().GetAllInChildren<engine::Button>()) {
+            const std::string& name = button->Owner().Name();
+            bool confirms = name.find("Yes") != std::string::npos || name.find("Ok") != std::string::npos ||
+                            name.find("Accept") != std::string::npos || name.find("Agree") != std::string::npos;
+            if (!chosen || confirms) chosen = button;
+            if (confirms) break;
+        }
+        if (chosen) chosen->Press();
+    }
 
     // Keeps the round going: a kick every half second, and a new round once one is over.
     void Tend() {

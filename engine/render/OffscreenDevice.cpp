@@ -12,14 +12,17 @@ namespace {
 // SDL's software renderer drawing into a surface in memory: no display needed, same pictures.
 class OffscreenDevice final : public RenderDevice {
 public:
-    explicit OffscreenDevice(const Screen& screen) { Create(screen); }
+    OffscreenDevice(const Screen& screen, bool shortcuts) : _shortcuts(shortcuts) { Create(screen); }
     ~OffscreenDevice() override { Destroy(); }
 
     Painter& BeginFrame(const Screen& screen, Color background) override {
         _painter->Begin(screen.Size(), background);
         return *_painter;
     }
-    void EndFrame(Color) override { SDL_RenderPresent(_renderer); }
+    void EndFrame(Color) override {
+        _painter->Finish();
+        SDL_RenderPresent(_renderer);
+    }
     std::shared_ptr<Picture> Capture() const override { return ReadTarget(_renderer, _surface->w, _surface->h); }
     void Resize(const Screen& screen) override {
         Destroy();
@@ -36,7 +39,7 @@ private:
             throw RenderError("render: cannot make an offscreen target of " + std::to_string(screen.width) + " x " +
                               std::to_string(screen.height) + ": " + why);
         }
-        _painter = std::make_unique<SdlPainter>(_renderer, screen.Size());
+        _painter = std::make_unique<SdlPainter>(_renderer, screen.Size(), _surface, _shortcuts);
     }
     void Destroy() {
         _painter.reset();  // its textures go before their renderer
@@ -46,6 +49,7 @@ private:
         _surface = nullptr;
     }
 
+    bool _shortcuts;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlPainter> _painter;
@@ -53,8 +57,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> MakeOffscreenDevice(const Screen& screen) {
-    return std::make_unique<OffscreenDevice>(screen);
+std::unique_ptr<RenderDevice> MakeOffscreenDevice(const RenderOptions& options, const Screen& screen) {
+    return std::make_unique<OffscreenDevice>(screen, options.softwareShortcuts);
 }
 
 }  // namespace engine::detail

@@ -73,7 +73,7 @@ RenderSystem::RenderSystem(RenderOptions options) : _options(std::move(options))
     _screen = Screen::OfSize(_options.width, _options.height);
     switch (_options.backend) {
         case RenderBackend::Window: _device = detail::MakeWindowDevice(_options, _screen); break;
-        case RenderBackend::Offscreen: _device = detail::MakeOffscreenDevice(_screen); break;
+        case RenderBackend::Offscreen: _device = detail::MakeOffscreenDevice(_options, _screen); break;
         case RenderBackend::None: _device = detail::MakeNullDevice(_screen); break;
     }
 }

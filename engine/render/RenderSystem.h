@@ -41,6 +41,10 @@ struct RenderOptions {
     bool resizable = true;
     // Draw with SDL's software renderer even where the GPU is usable (broken drivers, tests).
     bool softwareOnly = false;
+    // SDL's software renderer (offscreen, or a window without a usable GPU) keeps stretched
+    // pictures ready-made, copies opaque ones without blending and blends translucent fills
+    // itself. The frame looks the same either way; false draws everything the plain way.
+    bool softwareShortcuts = true;
     // Colour of the screen where no camera draws, and of the bars around it in a window.
     Color background = Color::Black();
 };

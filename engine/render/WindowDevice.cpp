@@ -16,7 +16,7 @@ namespace {
 // frame can be read back at its own size.
 class WindowDevice final : public RenderDevice {
 public:
-    WindowDevice(const RenderOptions& options, const Screen& screen) {
+    WindowDevice(const RenderOptions& options, const Screen& screen) : _shortcuts(options.softwareShortcuts) {
         std::string why;
         if (!StartVideo(&why)) throw RenderError("render: no display for a window: " + why);
         _videoStarted = true;
@@ -40,6 +40,7 @@ public:
     }
 
     void EndFrame(Color background) override {
+        _painter->Finish();
         SDL_SetRenderTarget(_renderer, nullptr);
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_Color c = ToSdlColor(background);
@@ -100,7 +101,7 @@ private:
         _frame = SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, _width, _height);
         if (!_frame) Fail("cannot make the frame texture");
         SDL_SetTextureScaleMode(_frame, SDL_ScaleModeLinear);
-        _painter = std::make_unique<SdlPainter>(_renderer, screen.Size());
+        _painter = std::make_unique<SdlPainter>(_renderer, screen.Size(), nullptr, _shortcuts);
     }
     [[noreturn]] void Fail(const char* what) {
         std::string why = SDL_GetError();
@@ -119,6 +120,7 @@ private:
         _videoStarted = false;
     }
 
+    bool _shortcuts;
     bool _videoStarted = false;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;

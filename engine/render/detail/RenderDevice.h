@@ -35,7 +35,7 @@ bool StartVideo(std::string* reason);
 void StopVideo();
 
 std::unique_ptr<RenderDevice> MakeNullDevice(const Screen& screen);
-std::unique_ptr<RenderDevice> MakeOffscreenDevice(const Screen& screen);
+std::unique_ptr<RenderDevice> MakeOffscreenDevice(const RenderOptions& options, const Screen& screen);
 std::unique_ptr<RenderDevice> MakeWindowDevice(const RenderOptions& options, const Screen& screen);
 
 }  // namespace engine::detail

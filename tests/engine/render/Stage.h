@@ -14,6 +14,7 @@ struct Stage {
     explicit Stage(engine::RenderBackend backend = engine::RenderBackend::Offscreen, int width = 540, int height = 960)
         : render(world.AddSystem<engine::RenderSystem>(
               engine::RenderOptions{.backend = backend, .width = width, .height = height})) {}
+    explicit Stage(const engine::RenderOptions& options) : render(world.AddSystem<engine::RenderSystem>(options)) {}
 
     engine::Camera& AddCamera(engine::Vec3 position, float size, engine::Color background = engine::Color::Black()) {
         auto& object = world.CreateObject("Camera");
