@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -9,6 +10,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/framework/ScreenBase.h"
 #include "game/gameplay/ExtraTimeandSalary.h"
 #include "game/gameplay/GoalEffect.h"
@@ -32,6 +35,13 @@ constexpr float kTapBehind = 0.55f;
 constexpr float kLinedUp = 0.45f;
 
 bool Shown(const engine::SceneObject* object) { return object && object->ActiveInHierarchy(); }
+
+// Whether a touch at the screen point lands on a button or another control of the interface.
+bool OnAControl(const engine::EventSystem* events, engine::Vec2 at) {
+    if (!events) return false;
+    auto hit = events->Raycast(at);
+    return hit && hit->object && hit->object->GetInParent<engine::Selectable>() != nullptr;
+}
 
 template <class T>
 T* Find(engine::World& world) {
@@ -132,9 +142,23 @@ void Autoplay::PlayBall(engine::World& world, double now) {
         aim = (target - b).Normalized();
     }
     if (aim.SqrLength() == 0) aim = {0, 0, 1};
-    engine::Vec3 touch = b - aim * kTapBehind;
-    engine::Vec3 screen = camera->WorldToScreen(touch);
-    engine::Vec2 point{screen.x, screen.y};
+    // A thumb on one of the round's buttons (pause) presses it too: a player keeps off them and,
+    // with the ball under the heads-up display, touches closer to the ball or waits.
+    auto* events = world.GetSystem<engine::EventSystem>();
+    std::optional<engine::Vec2> found;
+    for (float behind : {kTapBehind, kTapBehind * 0.6f}) {
+        engine::Vec3 screen = camera->WorldToScreen(b - aim * behind);
+        engine::Vec2 at{screen.x, screen.y};
+        if (!OnAControl(events, at)) {
+            found = at;
+            break;
+        }
+    }
+    if (!found) {
+        _nextAction = now + kThinkSeconds;
+        return;
+    }
+    engine::Vec2 point = *found;
     if (shoot) {
         _source->DoubleTap(now, point);
     } else {
@@ -192,6 +216,12 @@ void Autoplay::PollInput(engine::World& world) {
     }
     // The extra-time offer is declined by letting it run out.
     if (result && result->OfferOpen()) return;
+    // A round paused all the same (the back key, a stray touch) is resumed.
+    auto* timer = Find<Tromlet::Timer>(world);
+    if (timer && timer->isPaused) {
+        if (!Click(timer->Resume ? &timer->Resume->Owner() : nullptr, now)) _nextAction = now + 0.1;
+        return;
+    }
     PlayBall(world, now);
 }
 

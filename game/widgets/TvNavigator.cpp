@@ -19,6 +19,7 @@
 #include "game/popups/PopupLook.h"
 #include "game/widgets/DefaultSelector.h"
 #include "game/widgets/TvScreen.h"
+#include "game/widgets/RemoteScroll.h"
 
 namespace Tromlet {
 
@@ -160,6 +161,8 @@ void TvNavigator::ScrollFront(engine::SceneObject* layer, MenuSelector& selected
     for (engine::ScrollView* view : GetWorld().FindAll<engine::ScrollView>()) {
         engine::SceneObject& owner = view->Owner();
         if (!view->Enabled() || !owner.ActiveInHierarchy()) continue;
+        // A view with a remote scroller of its own takes the keys itself.
+        if (owner.Get<RemoteScroll>()) continue;
         bool front = layer ? owner.IsChildOf(*layer) : owner.GetInParent<PopupBase>() == nullptr &&
                                                            canvasOf(owner) == canvasOf(selected.Owner());
         if (front && view->ScrollByViewports(share)) return;
