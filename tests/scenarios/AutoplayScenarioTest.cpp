@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,34 @@ TEST_F(AutoplayScenarioTest, TheSameSeedPlaysTheSameRounds) {
     EXPECT_EQ(first.lines, second.lines);
     EXPECT_EQ(first.dump, second.dump);
     EXPECT_NE(first.dump, other.dump) << "the goal lands elsewhere with another seed";
+}
+
+// A touch on the pause button in the middle of a round (a stray thumb) pauses it; the bot resumes
+// and plays the round to its end instead of waiting on the paused clock for ever.
+TEST_F(AutoplayScenarioTest, ARoundPausedByATouchIsResumedAndPlayedToItsEnd) {
+    scenario::TempDataDir data("kv-autoplay-pause");
+    const std::string script = data.Path().string() + "/pause.txt";
+    const std::string dump = data.Path().string() + "/paused.json";
+    std::ofstream(script) << "12.0 tap 485 905   # the pause button\n";
+    kickvane::AppHooks hooks;
+    hooks.addSystems = [](kickvane::RunContext& context) {
+        kickvane::AddEngineSystems(context);
+        kickvane::AddGame(context);
+    };
+    std::ostringstream out, err;
+    testing::internal::CaptureStdout();
+    int code = kickvane::RunCommandLine({"--headless", "--autoplay", "--rounds", "1", "--seed", "1", "--data-dir",
+                                         data.Path().string(), "--script", script, "--seconds", "600",
+                                         "--dump-scene", "12.06:" + dump},
+                                        hooks, out, err);
+    std::string lines = testing::internal::GetCapturedStdout();
+    Tromlet::Singleton<>::Quitting = false;
+    ASSERT_EQ(code, kickvane::ExitOk) << err.str();
+    std::ifstream in(dump, std::ios::binary);
+    std::string scene{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Paused just after the touch: the resume button is up.
+    EXPECT_TRUE(std::regex_search(scene, std::regex(R"("name": "Resume",\s*"activeSelf": true)")));
+    EXPECT_NE(lines.find("round 1: "), std::string::npos) << "the paused round never ended";
 }
 
 }  // namespace
