@@ -555,10 +555,12 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     Kit::Text(rc, "Title", Kit::Phrase("RateUs/Title", "Enjoying Kickvane?"), 64, kWhite, kCentre, {0, 250}, {740, 110});
     for (int s = 0; s < 5; ++s)
         Kit::Image(world, rc, "Star" + std::to_string(s), "RateUsStar", kGold, kCentre, {-280.0f + 140 * s, 90}, {120, 120});
-    Kit::Text(rc, "Question", Kit::Phrase("RateUs/Question", "Rate us on the store!"), 48, kWhite, kCentre, {0, -50},
+    Kit::Text(rc, "Question", Kit::Phrase("RateUs/Question", "Rate us on the store!"), 48, kNavy, kCentre, {0, -50},
               {740, 100});
     prompt.Yes = &Kit::Button(world, rc, "Yes", "Button_RateYes", Color::FromBytes(40, 170, 80), kCentre, {170, -240},
                               {300, 140}, "RateUs/Yes", "RATE", 52);
+    // The button's picture carries a star on its left: the caption sits to the right of it.
+    prompt.Yes->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({70, 0});
     prompt.No = &Kit::Button(world, rc, "No", "Button_RateLater", Color::FromBytes(90, 100, 130), kCentre, {-170, -240},
                              {300, 140}, "RateUs/Later", "LATER", 52);
     screen.rateUsPopup = &prompt;
