@@ -25,6 +25,8 @@
 #include "game/gameplay/CrossBar.h"
 #include "game/gameplay/ExtraTimeandSalary.h"
 #include "game/gameplay/FieldActors.h"
+#include "game/gameplay/GateShuttle.h"
+#include "game/gameplay/FieldActors.h"
 #include "game/gameplay/GoalEffect.h"
 #include "game/gameplay/RemoteKick.h"
 #include "game/gameplay/TapArea.h"
@@ -355,7 +357,7 @@ void BuildGoalGate(engine::World& world, SceneObject& gate) {
     effect.GoalStar = &particles;
 
     // The keeper sways on the goal line, his feet on it and his gloves up under the crossbar; he
-    // is scenery, so every shot the Part counts still counts.
+    // is scenery: he stops no shot, so every shot into the mouth still scores.
     SceneObject& keeperRoot = Kit::Child(gate, "GoalKeeper", {0, 0, 0.57f});
     SceneObject& keeper = Kit::Child(keeperRoot, "Body");
     OnTurf(Kit::FlatPicture(world, keeper, "Picture", "Keeper", {2.0f, 1.25f}, kNavy, {0, 0.04f, 0}), 3);
@@ -691,6 +693,22 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
     auto& tap = *tapRoot.Get<TapArea>();
     auto& effect = *Find<GoalEffect>(gate);
     auto& ball = *Find<Ball>(ballRoot);
+    // The goal's patrol between the edges of the band it lands in, set going late in a long round.
+    {
+        const float half = effect.size.x / 2;
+        SceneObject& left = scene.Create("GoalShuttleLeft");
+        left.GetTransform().SetPosition({GoalEffect::kBandCentre - half, 0, 0});
+        SceneObject& right = scene.Create("GoalShuttleRight");
+        right.GetTransform().SetPosition({GoalEffect::kBandCentre + half, 0, 0});
+        // The shuttle looks first each frame, so a new round stops the patrol before it steps.
+        auto& shuttle = gate.Add<GateShuttle>();
+        auto& mover = gate.Add<GoalGateMoving>();
+        mover.PointA = &left;
+        mover.PointB = &right;
+        mover.SpeedMovement = 1.2f;
+        shuttle.Goals = &effect;
+        shuttle.Mover = &mover;
+    }
     auto& timer = *Find<Timer>(hud);
     auto& extra = *Find<ExtraTimeandSalary>(result);
     auto& homeUI = *Find<HomeUI>(home);
