@@ -132,7 +132,9 @@ private:
 
 }  // namespace
 
-bool StartVideo(std::string* reason) {
+namespace {
+
+bool StartVideoOnce(std::string* reason) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (reason) *reason = SDL_GetError();
         return false;
@@ -149,6 +151,21 @@ bool StartVideo(std::string* reason) {
     StopVideo();
     if (reason) *reason = why;
     return false;
+}
+
+}  // namespace
+
+bool StartVideo(std::string* reason) {
+    // A display server that is there but busy (a loaded machine, a server just started) can
+    // refuse one connection; with a display named, it is asked again a moment later.
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const int attempts = (display && *display) || (wayland && *wayland) ? 3 : 1;
+    for (int i = 1;; ++i) {
+        if (StartVideoOnce(reason)) return true;
+        if (i == attempts) return false;
+        SDL_Delay(100);
+    }
 }
 
 void StopVideo() {
