@@ -27,9 +27,13 @@ protected:
         std::string lines;
         std::string dump;
     };
-    Outcome Play(const std::string& seed, const std::string& name) {
-        scenario::TempDataDir data("kv-autoplay");
-        std::string dump = data.Path().string() + "/" + name + ".json";
+    struct Run {
+        int code;
+        std::string lines;  // what the run printed
+        std::string errors;
+    };
+    // The command line as main() runs it, with the game's systems.
+    static Run RunGame(const std::vector<std::string>& args) {
         kickvane::AppHooks hooks;
         hooks.addSystems = [](kickvane::RunContext& context) {
             kickvane::AddEngineSystems(context);
@@ -37,13 +41,21 @@ protected:
         };
         std::ostringstream out, err;
         testing::internal::CaptureStdout();
-        int code = kickvane::RunCommandLine({"--headless", "--autoplay", "--rounds", "2", "--seed", seed, "--data-dir",
-                                             data.Path().string(), "--dump-scene", "20:" + dump},
-                                            hooks, out, err);
+        int code = kickvane::RunCommandLine(args, hooks, out, err);
         std::string lines = testing::internal::GetCapturedStdout();
         Tromlet::Singleton<>::Quitting = false;
-        std::ifstream in(dump, std::ios::binary);
-        return {code, lines, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
+        return {code, lines, err.str()};
+    }
+    static std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    Outcome Play(const std::string& seed, const std::string& name) {
+        scenario::TempDataDir data("kv-autoplay");
+        std::string dump = data.Path().string() + "/" + name + ".json";
+        Run run = RunGame({"--headless", "--autoplay", "--rounds", "2", "--seed", seed, "--data-dir",
+                           data.Path().string(), "--dump-scene", "20:" + dump});
+        return {run.code, run.lines, Contents(dump)};
     }
 };
 
@@ -71,25 +83,13 @@ TEST_F(AutoplayScenarioTest, ARoundPausedByATouchIsResumedAndPlayedToItsEnd) {
     const std::string script = data.Path().string() + "/pause.txt";
     const std::string dump = data.Path().string() + "/paused.json";
     std::ofstream(script) << "12.0 tap 485 905   # the pause button\n";
-    kickvane::AppHooks hooks;
-    hooks.addSystems = [](kickvane::RunContext& context) {
-        kickvane::AddEngineSystems(context);
-        kickvane::AddGame(context);
-    };
-    std::ostringstream out, err;
-    testing::internal::CaptureStdout();
-    int code = kickvane::RunCommandLine({"--headless", "--autoplay", "--rounds", "1", "--seed", "1", "--data-dir",
-                                         data.Path().string(), "--script", script, "--seconds", "600",
-                                         "--dump-scene", "12.06:" + dump},
-                                        hooks, out, err);
-    std::string lines = testing::internal::GetCapturedStdout();
-    Tromlet::Singleton<>::Quitting = false;
-    ASSERT_EQ(code, kickvane::ExitOk) << err.str();
-    std::ifstream in(dump, std::ios::binary);
-    std::string scene{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Run run = RunGame({"--headless", "--autoplay", "--rounds", "1", "--seed", "1", "--data-dir", data.Path().string(),
+                       "--script", script, "--seconds", "600", "--dump-scene", "12.06:" + dump});
+    ASSERT_EQ(run.code, kickvane::ExitOk) << run.errors;
+    std::string scene = Contents(dump);
     // Paused just after the touch: the resume button is up.
     EXPECT_TRUE(std::regex_search(scene, std::regex(R"("name": "Resume",\s*"activeSelf": true)")));
-    EXPECT_NE(lines.find("round 1: "), std::string::npos) << "the paused round never ended";
+    EXPECT_NE(run.lines.find("round 1: "), std::string::npos) << "the paused round never ended";
 }
 
 }  // namespace
