@@ -82,13 +82,16 @@ Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {
     return Slerp(from, to, maxDegrees / angle);
 }
 
-// The usual polynomial approximation of the critically damped spring's exponential decay.
+namespace {
+// The usual polynomial approximation of the critically damped spring's exponential decay, e^-x.
+float DampDecay(float x) { return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x); }
+}  // namespace
+
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
     if (deltaTime <= 0) return current;
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float decay = DampDecay(omega * deltaTime);
     float change = current - target;
     float maxChange = maxSpeed * smoothTime;
     change = std::clamp(change, -maxChange, maxChange);
@@ -108,8 +111,7 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
     if (deltaTime <= 0) return current;
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float decay = DampDecay(omega * deltaTime);
     Vec3 change = current - target;
     float maxChange = maxSpeed * smoothTime;
     float length = change.Length();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/LayoutRect.h"
@@ -20,23 +22,6 @@ float RubberDelta(float overStretch, float viewSize) {
     if (viewSize <= 0) return 0;
     float pulled = (1 - 1 / (std::abs(overStretch) * 0.55f / viewSize + 1)) * viewSize;
     return overStretch < 0 ? -pulled : pulled;
-}
-
-// A critically damped spring from current to target taking about smoothTime seconds.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2 / smoothTime;
-    float x = omega * dt;
-    float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float result = target + (change + temp) * decay;
-    if ((target - current > 0) == (result > target)) {
-        result = target;
-        velocity = 0;
-    }
-    return result;
 }
 
 }  // namespace
@@ -226,7 +211,7 @@ void ScrollView::OnAfterFrame() {
             float& v = Axis(_velocity, axis);
             if (movementType == ScrollMovement::Elastic && Axis(offset, axis) != 0) {
                 Axis(target, axis) = SmoothDamp(Axis(position, axis), Axis(position, axis) + Axis(offset, axis), v,
-                                                elasticity, dt);
+                                                elasticity, std::numeric_limits<float>::infinity(), dt);
             } else if (inertia) {
                 v *= std::pow(decelerationRate, dt);
                 if (std::abs(v) < 1) v = 0;

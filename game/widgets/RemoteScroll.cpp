@@ -1,7 +1,5 @@
 #include "game/widgets/RemoteScroll.h"
 
-#include <algorithm>
-
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/LayoutRect.h"
@@ -26,14 +24,9 @@ void RemoteScroll::OnFrame() {
 }
 
 void RemoteScroll::ScrollBy(float pages) {
-    if (!Scroll || !Scroll->content || !Scroll->viewport) return;
-    const float view = Scroll->viewport->Height();
-    const float hidden = Scroll->content->Height() - view;
-    // A text that fits has nowhere to go.
-    if (hidden <= 0) return;
+    if (!Scroll) return;
     Scroll->StopMovement();
-    const float step = pages * view * PageShare / hidden;
-    Scroll->SetVerticalNormalizedPosition(std::clamp(Scroll->VerticalNormalizedPosition() + step, 0.0f, 1.0f));
+    Scroll->ScrollByViewports(pages * PageShare);
 }
 
 }  // namespace Tromlet
