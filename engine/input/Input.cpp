@@ -60,6 +60,7 @@ void Input::PollInput(World& world) {
         _carriedBegins.clear();
     } else {
         for (const TouchRecord& r : _touches) {
+            if (r.takenByUi) continue;
             PointerKey key{r.pointer, r.fromMouse};
             if (IsOver(r.touch.phase)) {
                 _carriedEnds.push_back(r.touch);
@@ -105,6 +106,7 @@ void Input::BuildStepTouches() {
         it = _touchIndex.count(*it) ? std::next(it) : _carriedBegins.erase(it);
     }
     for (const TouchRecord& r : _touches) {
+        if (r.takenByUi) continue;
         Touch t = r.touch;
         bool beganUnseen = (t.phase == TouchPhase::Stationary || t.phase == TouchPhase::Moved) &&
                            _carriedBegins.count(PointerKey{r.pointer, r.fromMouse});
@@ -160,9 +162,27 @@ void Input::FinishFrame(double now) {
     }
     _lastRefresh = now;
     _refreshed = true;
+    BuildReadersTouches();
+}
+
+void Input::BuildReadersTouches() {
+    _uiTouches.clear();
     _frameTouches.clear();
-    for (const TouchRecord& r : _touches) _frameTouches.push_back(r.touch);
+    for (const TouchRecord& r : _touches) {
+        _uiTouches.push_back(r.touch);
+        if (!r.takenByUi) _frameTouches.push_back(r.touch);
+    }
     BuildStepTouches();
+}
+
+void Input::TakeTouchForUi(int fingerId) {
+    for (TouchRecord& r : _touches) {
+        if (r.touch.fingerId != fingerId || r.takenByUi) continue;
+        r.takenByUi = true;
+        _carriedBegins.erase(PointerKey{r.pointer, r.fromMouse});
+        BuildReadersTouches();
+        return;
+    }
 }
 
 // False when the event has to wait for the next frame.
@@ -305,6 +325,13 @@ const Touch& Input::GetTouch(int index) const {
         throw std::out_of_range("touch " + std::to_string(index) + " asked for, " + std::to_string(TouchCount()) +
                                 " present");
     return ReadersTouches()[static_cast<size_t>(index)];
+}
+
+const Touch& Input::GetUiTouch(int index) const {
+    if (index < 0 || index >= UiTouchCount())
+        throw std::out_of_range("touch " + std::to_string(index) + " asked for, " + std::to_string(UiTouchCount()) +
+                                " present");
+    return _uiTouches[static_cast<size_t>(index)];
 }
 
 bool Input::MouseButton(int button) const {

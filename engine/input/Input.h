@@ -38,6 +38,13 @@ struct TapRules {
 // began there still reads Began, and one that ended there is still present, Ended, until a step
 // has run. All the steps of one frame read the same touches. Frames of paused time (time scale 0)
 // pass nothing on: a tap made while paused is not seen by the steps after the pause.
+//
+// A touch that began over a UI control that took it belongs to the UI, not to the game's world:
+// once the event system says so (TakeTouchForUi, in the input poll of the frame the touch began),
+// TouchCount and GetTouch no longer show it, in that frame's steps and in every frame after, to
+// its end. So a button that switches the game's touch input on in its click handler does not also
+// hand the game the finger that pressed it. The UI itself reads every touch through
+// UiTouchCount and GetUiTouch. The mouse's own button state is not filtered.
 class Input : public System {
 public:
     static constexpr int MouseButtonCount = 3;
@@ -62,9 +69,19 @@ public:
     // The same refresh at a given time, for code that drives input without a world.
     void Refresh(double now);
 
+    // The touches of the game's world: those a UI control took are left out.
     int TouchCount() const { return static_cast<int>(ReadersTouches().size()); }
     // Touches in the order they began. Throws std::out_of_range for an index past TouchCount().
     const Touch& GetTouch(int index) const;
+
+    // Every touch of this frame, those the UI took included: for the event system's routing.
+    int UiTouchCount() const { return static_cast<int>(_uiTouches.size()); }
+    // Throws std::out_of_range for an index past UiTouchCount().
+    const Touch& GetUiTouch(int index) const;
+    // The touch with this finger id began over a control that took it: from now to its end it is
+    // the UI's alone. Call it in the input poll of the frame the touch began (the event system
+    // does); an id no current touch holds is ignored.
+    void TakeTouchForUi(int fingerId);
 
     Vec2 MousePosition() const { return _mousePosition; }
     bool MouseButton(int button) const;
@@ -86,6 +103,7 @@ private:
         bool fromMouse = false;
         Vec2 previousPosition;
         bool phaseChanged = false;
+        bool takenByUi = false;
     };
     struct PointerKey {
         uint64_t pointer = 0;
@@ -114,6 +132,7 @@ private:
     TouchRecord* FindTouch(uint64_t pointer, bool fromMouse);
     int TakeFingerId();
     void ReindexTouches();
+    void BuildReadersTouches();
     void BuildStepTouches();
     const std::vector<Touch>& ReadersTouches() const;
     bool LogicalKeyHeld(Key key) const;
@@ -130,7 +149,9 @@ private:
     std::set<int> _freeFingerIds;
     int _nextFingerId = 0;
 
-    // What frame readers see, and what physics steps see (see the class comment).
+    // What the UI sees, what the world's frame readers see, and what physics steps see (see the
+    // class comment).
+    std::vector<Touch> _uiTouches;
     std::vector<Touch> _frameTouches;
     std::vector<Touch> _stepTouches;
     // Handed on from frames that ran no physics step: touches that ended there, and pointers whose

@@ -151,10 +151,10 @@ void EventSystem::PollInput(World& world) {
 void EventSystem::ReadInput(World& world) {
     Input* input = world.GetSystem<Input>();
     if (!input) return;
-    for (int i = 0; i < input->TouchCount(); ++i) {
-        const Touch& t = input->GetTouch(i);
+    for (int i = 0; i < input->UiTouchCount(); ++i) {
+        const Touch& t = input->GetUiTouch(i);
         switch (t.phase) {
-        case TouchPhase::Began: InjectPointer(t.position, true, t.fingerId); break;
+        case TouchPhase::Began: _pending.push_back({Pending::Kind::Down, t.position, t.fingerId, true}); break;
         case TouchPhase::Moved: InjectPointerMove(t.position, t.fingerId); break;
         case TouchPhase::Ended: InjectPointer(t.position, false, t.fingerId); break;
         case TouchPhase::Canceled: _pending.push_back({Pending::Kind::Cancel, t.position, t.fingerId}); break;
@@ -174,7 +174,8 @@ void EventSystem::Handle(const Pending& event) {
     switch (event.kind) {
     case Pending::Kind::Down:
         if (p.down) Up(p, p.position, event.pointerId);  // a lost release: finish the old press first
-        Down(p, event.position, event.pointerId);
+        if (Down(p, event.position, event.pointerId) && event.fromInput && _world)
+            if (Input* input = _world->GetSystem<Input>()) input->TakeTouchForUi(static_cast<int>(event.pointerId));
         break;
     case Pending::Kind::Move: Move(p, event.position, event.pointerId); break;
     case Pending::Kind::Cancel:
@@ -204,7 +205,7 @@ PointerEvent EventSystem::MakeEvent(const Pointer& p, Vec2 position, Vec2 delta,
     return e;
 }
 
-void EventSystem::Down(Pointer& p, Vec2 position, int64_t id) {
+bool EventSystem::Down(Pointer& p, Vec2 position, int64_t id) {
     p.position = p.pressPosition = position;
     p.down = true;
     p.dragging = false;
@@ -227,6 +228,7 @@ void EventSystem::Down(Pointer& p, Vec2 position, int64_t id) {
 
     PointerEvent e = MakeEvent(p, position, {}, id, hitRef.Get());
     Execute<PointerDownHandler>(Ref<SceneObject>(downTarget), [&](PointerDownHandler& h) { h.OnPointerDown(e); });
+    return downTarget || clickTarget || p.dragTarget;
 }
 
 void EventSystem::Move(Pointer& p, Vec2 position, int64_t id) {

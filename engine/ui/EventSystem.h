@@ -21,7 +21,9 @@ class World;
 // Input system (when there is one) and any pointer events handed to it, hit-tests the canvases and
 // calls the handler components: down and up on the object that took the press, a click when the
 // release lands on the object that was pressed, drags once the pointer travels dragThreshold
-// pixels. It also keeps the currently selected object.
+// pixels. It also keeps the currently selected object. A touch from the Input system that begins
+// over a control (an object with a down, click or drag handler) is handed to the UI there and
+// then (Input::TakeTouchForUi), so the game's world never reads it.
 class EventSystem : public System {
 public:
     using RaycastHit = UiHit;
@@ -67,6 +69,8 @@ private:
         enum class Kind { Down, Move, Up, Cancel } kind;
         Vec2 position;
         int64_t pointerId;
+        // A touch of the Input system, which a control that takes the press claims for the UI.
+        bool fromInput = false;
     };
     struct Pointer {
         Vec2 position;
@@ -83,7 +87,8 @@ private:
     };
     void ReadInput(World& world);
     void Handle(const Pending& event);
-    void Down(Pointer& p, Vec2 position, int64_t id);
+    // Whether a control took the press.
+    bool Down(Pointer& p, Vec2 position, int64_t id);
     void Move(Pointer& p, Vec2 position, int64_t id);
     void Up(Pointer& p, Vec2 position, int64_t id);
     PointerEvent MakeEvent(const Pointer& p, Vec2 position, Vec2 delta, int64_t id, SceneObject* hit) const;

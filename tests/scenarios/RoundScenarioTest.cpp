@@ -12,6 +12,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutRect.h"
 #include "game/data/DataSelf.h"
 #include "game/data/PlayerPrefManager.h"
 #include "game/data/UserData.h"
@@ -50,6 +53,7 @@ protected:
         touches = source.get();
         world->AddSystem<engine::Input>().AddSource(std::move(source));
         world->AddSystem<engine::RenderSystem>();
+        world->AddSystem<engine::EventSystem>(world.get());
         scenario::AddSilentGameSystems(*world, dataDir->Path());
         scenario::RegisterGameWithDefaults(*world);
         world->LoadScene(0);
@@ -77,6 +81,12 @@ protected:
         for (int i = 0; i < frames; ++i) world->Frame(kFrame);
     }
     void RunSeconds(double s) { Run(static_cast<int>(s / kFrame + 0.5)); }
+    // A finger's tap on a button, through the input the way a player's finger comes; the frames
+    // around it last `frame` seconds each.
+    void TapButton(engine::Button& button, float frame) {
+        touches->Tap(Now() + 0.01, button.Owner().Get<engine::LayoutRect>()->ScreenRect().Center());
+        for (int i = 0; i < 4; ++i) world->Frame(frame);
+    }
     double Now() const { return world->GetTime().UnscaledTime(); }
     engine::Vec3 BallAt() { return tap->Ball->GetTransform().Position(); }
     engine::Vec3 GateAt() { return effect->GoalGate->GetTransform().Position(); }
@@ -96,6 +106,7 @@ protected:
     Tromlet::GoalEffect* effect = nullptr;
     Tromlet::Timer* timer = nullptr;
     Tromlet::ExtraTimeandSalary* result = nullptr;
+    engine::Vec3 mark;
 };
 
 TEST_F(RoundScenarioTest, ARoundPlayedWithTapsIsPaidAndStoredAcrossARestart) {
@@ -172,5 +183,60 @@ TEST_F(RoundScenarioTest, TheBackKeyPausesAndResumesARunningRoundOnly) {
     EXPECT_FALSE(timer->isPaused);
     EXPECT_EQ(world->GetTime().TimeScale(), 1);
 }
+
+// Play, the first-round pages' OK and Retry switch the tap area on in the frame of their click;
+// the finger that pressed them is still the UI's and must not kick the ball lying under them.
+struct ButtonTapCase {
+    const char* name;
+    float frame;
+};
+
+class ButtonTapTest : public RoundScenarioTest, public ::testing::WithParamInterface<ButtonTapCase> {};
+
+TEST_P(ButtonTapTest, AButtonTapDoesNotKickTheBallBehindIt) {
+    const float frame = GetParam().frame;
+    Start();
+    auto& user = *Tromlet::DataSelf::GetInstance()->User;
+    auto expectBallOnItsMark = [&](const char* after) {
+        RunSeconds(1.0);
+        EXPECT_EQ(user.Dribble, 0) << after;
+        EXPECT_NEAR(BallAt().x, mark.x, 0.01f) << after;
+        EXPECT_NEAR(BallAt().z, mark.z, 0.01f) << after;
+    };
+    // The first round opens with the instruction pages; their OK hands the round to the player.
+    user.TutorialStatus = 0;
+    TapButton(*home->Play, frame);
+    ASSERT_TRUE(home->GameStart);
+    mark = BallAt();
+    auto* pages = world->FindFirst<Tromlet::TutorialUI>(true);
+    ASSERT_TRUE(pages->InTutorialCheck);
+    RunSeconds(1.0);
+    TapButton(*pages->NextButton, frame);
+    TapButton(*pages->NextButton, frame);
+    ASSERT_EQ(pages->TutorialScene, 2);
+    TapButton(*pages->CloseButton, frame);
+    ASSERT_FALSE(pages->InTutorialCheck);
+    ASSERT_TRUE(tap->Enabled());
+    expectBallOnItsMark("OK");
+
+    // A round with no touches runs out; Retry starts the next at once.
+    RunSeconds(1.5 + 10.2 + 3.1);
+    ASSERT_TRUE(result->Settled());
+    TapButton(*result->Retry, frame);
+    ASSERT_TRUE(tap->Enabled());
+    expectBallOnItsMark("Retry");
+
+    // A later round goes straight from Play to the pitch.
+    result->Home->Press();
+    Run(3);
+    ASSERT_FALSE(home->GameStart);
+    TapButton(*home->Play, frame);
+    ASSERT_TRUE(tap->Enabled());
+    expectBallOnItsMark("Play");
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ButtonTapTest,
+                         ::testing::Values(ButtonTapCase{"Steady", 1.0f / 60}, ButtonTapCase{"Slow", 0.25f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -324,4 +324,79 @@ TEST(EventSystemInput, NoTapOrPressAcrossACoverClicksTheUiUnderIt) {
     }
 }
 
+// Counts the touches the game's world sees: frames whose physics steps saw a touch end (all the
+// steps of a frame see the same touches), as the tap area reads them, and touches beginning in
+// frames.
+class WorldTouches : public engine::Component {
+public:
+    int stepEnds = 0, frameBegins = 0;
+
+protected:
+    void OnPhysicsStep() override {
+        auto& input = *GetWorld().GetSystem<engine::Input>();
+        for (int i = 0; i < input.TouchCount(); ++i)
+            if (input.GetTouch(i).phase == engine::TouchPhase::Ended) _endedInSteps = true;
+    }
+    void OnFrame() override {
+        auto& input = *GetWorld().GetSystem<engine::Input>();
+        for (int i = 0; i < input.TouchCount(); ++i)
+            if (input.GetTouch(i).phase == engine::TouchPhase::Began) ++frameBegins;
+        if (_endedInSteps) ++stepEnds;
+        _endedInSteps = false;
+    }
+
+private:
+    bool _endedInSteps = false;
+};
+
+// A touch that a control took is the UI's: the world never sees it, however the frames fall,
+// while a touch on a plain picture (no control) or beside the button still reaches it.
+TEST(EventSystemInput, ATouchAControlTookNeverReachesTheWorld) {
+    struct Case {
+        const char* name;
+        float frame;
+    };
+    for (const Case& c : {Case{"steady frames, some with no physics step", 1 / 60.0f}, Case{"slow frames", 0.25f}}) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        auto& input = world.AddSystem<engine::Input>();
+        auto* script = new engine::ScriptedInputSource();
+        input.AddSource(std::unique_ptr<engine::InputSource>(script));
+        world.AddSystem<engine::EventSystem>(&world);
+        auto& canvasObject = world.CreateObject("Canvas");
+        canvasObject.Add<engine::Canvas>().SetScreenSize(Vec2{540, 960});
+        auto& play = world.CreateObject("Play", &canvasObject);
+        play.Add<engine::LayoutRect>().SetSizeDelta({300, 150});
+        play.Add<engine::UiImage>();
+        auto& picture = world.CreateObject("Picture", &canvasObject);
+        picture.Add<engine::LayoutRect>().SetSizeDelta({300, 150});
+        picture.Get<engine::LayoutRect>()->SetAnchoredPosition({0, 600});
+        picture.Add<engine::UiImage>();
+        auto& readers = world.CreateObject("World").Add<WorldTouches>();
+        // The button lets the world read touches only from its click on, as Play does.
+        readers.SetEnabled(false);
+        int clicks = 0;
+        play.Add<Button>().onClick.AddListener([&] {
+            ++clicks;
+            readers.SetEnabled(true);
+        });
+        world.Frame(c.frame);
+
+        script->Tap(0.3, {270, 480});
+        for (int i = 0; i < 40; ++i) world.Frame(c.frame);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(readers.stepEnds, 0);
+        EXPECT_EQ(readers.frameBegins, 0);
+        // The UI still saw the whole touch: a second press on the button clicks again.
+        double now = world.GetTime().UnscaledTime();
+        script->Tap(now + 0.3, {270, 480});
+        script->Tap(now + 2.0, {270, 780});  // on the picture
+        script->Tap(now + 4.0, {20, 20});    // on nothing
+        while (world.GetTime().UnscaledTime() < now + 5.0) world.Frame(c.frame);
+        EXPECT_EQ(clicks, 2);
+        EXPECT_EQ(readers.stepEnds, 2);
+        EXPECT_EQ(readers.frameBegins, 2);
+    }
+}
+
 }  // namespace
