@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/gameplay/TapArea.h"
+#include "game/popups/PopupBase.h"
 #include "game/widgets/InputRelays.h"
 #include "game/widgets/TvScreen.h"
 
@@ -33,8 +34,18 @@ engine::Vec3 RemoteKick::AimPoint() const {
     return point;
 }
 
+bool RemoteKick::TakesKeys() const {
+    if (!Tap || !Tap->Enabled() || !Tap->Ball) return false;
+    // A paused round stands still, and a popup or a cover has the keys: a press there is theirs.
+    const engine::World& world = GetWorld();
+    if (world.GetTime().TimeScale() <= 0 || world.IsCovered()) return false;
+    for (const auto& popup : PopupBase::PopupStack)
+        if (popup) return false;
+    return true;
+}
+
 void RemoteKick::Press() {
-    if (!Tap || !Tap->Enabled() || !Tap->Ball) return;
+    if (!TakesKeys()) return;
     auto* input = GetWorld().GetSystem<engine::Input>();
     double interval = input ? input->GetTapRules().interval : 0.3;
     double now = GetWorld().GetTime().UnscaledTime();
@@ -50,7 +61,7 @@ void RemoteKick::Press() {
 }
 
 void RemoteKick::MoveAim(int direction) {
-    if (!Tap || !Tap->Enabled()) return;
+    if (!TakesKeys()) return;
     Aim = std::clamp(Aim + AimStep * static_cast<float>(direction), -AimLimit, AimLimit);
 }
 

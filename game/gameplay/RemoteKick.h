@@ -12,7 +12,8 @@ class TapArea;
 // button taps the tap area at the aim point, a little behind the ball on its line to the goal
 // (one press dribbles, a second quick press shoots), and Left and Right slide the aim point
 // across the behind of the ball, so the kick leaves to the other side. The keys come through a
-// joystick trigger on the same object; they only count while the tap area takes input.
+// joystick trigger on the same object; they only count while the tap area takes input and the
+// round runs uncovered: not paused, no popup open, no cover up.
 class RemoteKick : public engine::Component {
 public:
     engine::Ref<TapArea> Tap;
@@ -36,6 +37,8 @@ protected:
     void OnAfterFrame() override;
 
 private:
+    bool TakesKeys() const;
+
     double _lastPress = -1e9;
     int _count = 0;
 };

@@ -20,6 +20,7 @@
 #include "game/data/UserData.h"
 #include "game/framework/Manager.h"
 #include "game/framework/ScreenBase.h"
+#include "game/popups/PopupManager.h"
 #include "game/gameplay/ExtraTimeandSalary.h"
 #include "game/gameplay/GoalEffect.h"
 #include "game/gameplay/TapArea.h"
@@ -182,6 +183,55 @@ TEST_F(RoundScenarioTest, TheBackKeyPausesAndResumesARunningRoundOnly) {
     back();
     EXPECT_FALSE(timer->isPaused);
     EXPECT_EQ(world->GetTime().TimeScale(), 1);
+}
+
+// The remote's, keyboard's or controller's confirm kicks only a running round: not under the
+// PAUSED overlay, not under a popup, and not while the world is covered.
+TEST_F(RoundScenarioTest, TheConfirmKeyKicksOnlyWhileTheRoundRunsUncovered) {
+    Start();
+    auto& user = *Tromlet::DataSelf::GetInstance()->User;
+    user.TutorialStatus = 1;
+    home->Play->Press();
+    Run(3);
+    ASSERT_TRUE(tap->Enabled());
+    mark = BallAt();
+    auto confirm = [&] {
+        touches->PressControllerButton(Now() + 0.01, engine::ControllerButton::A);
+        RunSeconds(0.5);
+    };
+    auto expectNoKick = [&](const char* under) {
+        ASSERT_EQ(user.Dribble, 0);
+        confirm();
+        EXPECT_EQ(user.Dribble, 0) << under;
+        EXPECT_NEAR(BallAt().z, mark.z, 0.01f) << under;
+    };
+
+    touches->PressKey(Now() + 0.01, engine::Key::Escape);
+    Run(5);
+    ASSERT_TRUE(timer->isPaused);
+    expectNoKick("paused");
+    touches->PressKey(Now() + 0.01, engine::Key::Escape);
+    Run(5);
+    ASSERT_FALSE(timer->isPaused);
+
+    Tromlet::Manager::GetInstance()->Popup->Info().SetCustomInfoText("A message").Show();
+    Run(30);
+    ASSERT_FALSE(Tromlet::PopupBase::PopupStack.empty());
+    expectNoKick("under a popup");
+    Tromlet::PopupBase::HideAllActivePopup();
+    Run(30);
+
+    world->BeginCover();
+    touches->PressControllerButton(Now() + 0.01, engine::ControllerButton::A);
+    Run(30);
+    world->EndCover();
+    RunSeconds(0.5);
+    EXPECT_EQ(user.Dribble, 0) << "covered";
+
+    // The same press kicks once the round runs uncovered.
+    confirm();
+    EXPECT_EQ(user.Dribble, 1);
+    EXPECT_GT(BallAt().z, mark.z + 0.1f);
 }
 
 // Play, the first-round pages' OK and Retry switch the tap area on in the frame of their click;
