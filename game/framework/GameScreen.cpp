@@ -29,6 +29,12 @@ void GameScreen::ShowFrontLoading() {
     if (auto* tween = loading->GetInChildren<TweenScale>()) tween->Play();
 }
 
+void GameScreen::OnCreate() {
+    ScreenBase::OnCreate();
+    // Hidden before the first frame is drawn, so it never shows behind the consent question.
+    if (UnitTest) UnitTest->SetActive(KeepsTestPanel());
+}
+
 engine::Task<void> GameScreen::StartAsync() {
     ShowFrontLoading();
     IsAndroidTv = Helper::IsAndroidTv();
@@ -52,8 +58,7 @@ engine::Task<void> GameScreen::OnLoginFinished() {
     co_await start;
 }
 
-// A developer run keeps the test panel after login (--dev-panel, or the setting); players never
-// see it once they are in.
+// A developer run has the test panel (--dev-panel, or the setting); players never see it.
 bool GameScreen::KeepsTestPanel() const {
     AppServices* services = AppServices::Of(GetWorld());
     return services && services->GetSettings().GetBool(TEST_PANEL_SETTING, false);

@@ -19,8 +19,8 @@ class TutorialUI;
 // key: in a round it pauses and resumes; at home it asks whether to leave the game.
 class GameScreen : public ScreenBase {
 public:
-    // The developer test panel, hidden once login has finished unless this setting is true. The
-    // game screen is the one that hides it.
+    // The developer test panel, there only when this setting is true (--dev-panel sets it): from
+    // the start, behind the login's questions, and after. The game screen is the one that hides it.
     static constexpr const char* TEST_PANEL_SETTING = "developer.testPanel";
     engine::Ref<engine::SceneObject> UnitTest;
     engine::Ref<GoalEffect> GoalEf;
@@ -37,6 +37,7 @@ public:
     engine::Task<void> OnLoginFinished();
 
 protected:
+    void OnCreate() override;
     engine::Task<void> StartAsync() override;
     void OnFrame() override;
 

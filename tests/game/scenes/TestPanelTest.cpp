@@ -126,9 +126,9 @@ TEST_F(TestPanelTest, TheSampleSelectionAsksToLeaveWithTheButtonsReversed) {
     EXPECT_TRUE(log.Contains("[TestPanel] selection rejected"));
 }
 
-// The game screen is the panel's one owner: it hides it when login has finished, unless the run
-// is a developer's (--dev-panel sets the setting). The panel itself hides nothing.
-TEST_F(TestPanelTest, LoginHidesThePanelUnlessTheDeveloperSettingKeepsIt) {
+// The game screen is the panel's one owner: the panel is there, from the start and after login,
+// only in a developer's run (--dev-panel sets the setting). The panel itself hides nothing.
+TEST_F(TestPanelTest, ThePanelIsThereOnlyWhenTheDeveloperSettingAsksForIt) {
     struct Case {
         const char* settings;
         bool shown;
@@ -159,7 +159,8 @@ TEST_F(TestPanelTest, LoginHidesThePanelUnlessTheDeveloperSettingKeepsIt) {
         screen.SetEnabled(false);  // no login of its own: the test ends it
         object.SetActive(true);
         Frames(30);
-        ASSERT_TRUE(panel->ActiveSelf()) << "shown during login";
+        // Not even behind the login's questions: a player never sees it.
+        EXPECT_EQ(panel->ActiveSelf(), c.shown) << "during login";
 
         engine::Task<void> finished = screen.OnLoginFinished();
         for (int i = 0; i < 10 && !finished.IsDone(); ++i) Frames(1);
