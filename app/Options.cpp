@@ -150,7 +150,7 @@ std::string HelpText() {
            "  --log-file FILE       append the log to FILE as well\n"
            "  --assets DIR          read the game's assets from DIR\n"
            "  --tv                  play as on a TV: remote keys, Return confirms\n"
-           "  --dev-panel           keep the developer test panel after login (F12 shows the log)\n"
+           "  --dev-panel           show the developer test panel (F12 shows the log)\n"
            "  --autoplay            a bot plays rounds through the input, one line per round\n"
            "  --rounds N            with --autoplay: stop after N rounds\n"
            "  --seed N              seed of the game's randomness (headless default 1; a window: the clock)\n"
