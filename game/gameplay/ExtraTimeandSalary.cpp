@@ -7,10 +7,12 @@
 #include "game/data/UserData.h"
 #include "game/framework/AppServices.h"
 #include "game/framework/GPGSIds.h"
+#include "game/framework/Manager.h"
 #include "game/gameplay/GoalEffect.h"
 #include "game/gameplay/RoundCalls.h"
 #include "game/gameplay/TapArea.h"
 #include "game/gameplay/Timer.h"
+#include "game/popups/PopupManager.h"
 #include "game/screens/HomeUI.h"
 #include "game/services/AdsManager.h"
 
@@ -251,9 +253,14 @@ void RateUsPopup::YesClicked() {
     if (RateUs) RateUs->SetInteger("Event", -1);
     if (auto* services = Tromlet::AppServices::Of(GetWorld())) {
         engine::Application& app = services->GetApplication();
-        app.OpenUrl(StoreLink(app.PackageIdentifier()));
+        if (!app.OpenUrl(StoreLink(app.PackageIdentifier()))) TellNoBrowser();
     }
     Answered();
+}
+
+void RateUsPopup::TellNoBrowser() {
+    Tromlet::Manager* hub = Tromlet::Manager::GetInstance();
+    if (hub && hub->Popup && hub->Popup->HasInfo()) hub->Popup->Info().SetPhraseText("NoBrowser").Show();
 }
 
 void RateUsPopup::NoClicked() {

@@ -98,4 +98,6 @@ protected:
 
 private:
     void Answered();
+    // A store link no browser took: the player is told so.
+    void TellNoBrowser();
 };

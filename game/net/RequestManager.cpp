@@ -261,7 +261,7 @@ void RequestManager::CheckError(ResponseData& response, const std::shared_ptr<Ou
                              " Error:" + std::to_string(response.error));
         engine::JsonValue answer = response.data;
         engine::Ref<RequestManager> self(this);
-        HandleError(static_cast<Error::Type>(response.error), request->HasCallback() ? Loading::Front : Loading::Back,
+        HandleError(static_cast<Error::Type>(response.error), request->kind,
                     [self, request, answer] {
                         if (RequestManager* client = self.Get()) client->Deliver(request, answer);
                     });
@@ -312,10 +312,10 @@ void RequestManager::RefreshToken(const std::shared_ptr<Outstanding>& expired) {
 
 // ---- Content server ----
 
-void RequestManager::SendContent(std::shared_ptr<FormData<>> form) {
+void RequestManager::SendContent(std::shared_ptr<FormData<>> form, bool quietly) {
     auto request = std::make_shared<Outstanding>();
     request->form = std::move(form);
-    request->kind = request->form->HasCallback() ? Loading::Front : Loading::Back;
+    request->kind = request->form->HasCallback() && !quietly ? Loading::Front : Loading::Back;
     SetActiveLoading(request->kind, true);
 
     const std::string text = engine::ToCompactText(request->form->ToJson());

@@ -70,7 +70,13 @@ public:
     // A content-server request.
     template <class T>
     void Post(const std::string& type, std::function<void(const T&)> callback) {
-        SendContent(std::make_shared<FormData<T>>(type, std::move(callback)));
+        SendContent(std::make_shared<FormData<T>>(type, std::move(callback)), false);
+    }
+    // The same for a caller that has its own answer to a failure: no error popup, and the small
+    // loading indicator rather than the full-screen one. The callback gets the error code.
+    template <class T>
+    void PostQuietly(const std::string& type, std::function<void(const T&)> callback) {
+        SendContent(std::make_shared<FormData<T>>(type, std::move(callback)), true);
     }
 
     // For Front and an error scope with a popup: the scope's information popup, whose close runs
@@ -100,7 +106,7 @@ private:
     struct Outstanding;
 
     void SendGame(std::shared_ptr<ConnectionData<>> record, bool isRepeat);
-    void SendContent(std::shared_ptr<FormData<>> form);
+    void SendContent(std::shared_ptr<FormData<>> form, bool quietly);
     void Send(const std::shared_ptr<Outstanding>& request, engine::HttpRequest http);
     void OnGameAnswer(const std::shared_ptr<Outstanding>& request, const engine::HttpResponse& response);
     void OnContentAnswer(const std::shared_ptr<Outstanding>& request, const engine::HttpResponse& response);

@@ -3,33 +3,25 @@
 
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
-#include "game/framework/Error.h"
 #include "game/popups/PopupBase.h"
 #include "game/widgets/DynamicTextSize.h"
 
 namespace Tromlet {
 
-class PolicyReturnData;
-
-// The privacy policy in a popup: the text fetched from the content server, in a scrolling view.
-// The popup opens only when there is text to show.
+// The privacy policy in a popup, in a scrolling view: the text fetched from the content server,
+// or the copy shipped with the game when the server is not configured or does not answer.
 class PopupPolicy : public PopupBase {
 public:
     engine::Ref<engine::ScrollView> Scroll;
     engine::Ref<DynamicTextSize> TextSize;
     engine::Ref<engine::Label> CloseButtonText;
 
-    // Asks for the policy; the answer goes to OnPolicy.
+    // Asks for the policy; the popup opens with the answer.
     void Show();
     void Close() { DeactivatePopup(); }
 
-    // An empty answer (also the one a failed request ends in) leaves the popup closed; text opens
-    // it, back at the top.
-    void OnPolicy(const PolicyReturnData& answer);
-
-private:
-    // The request client's error message, for a failure it did not show.
-    void TellFailure(Error::Scope scope, int error);
+    // Opens the popup on the text, back at the top; empty text leaves it closed.
+    void ShowText(const std::string& text);
 };
 
 }  // namespace Tromlet

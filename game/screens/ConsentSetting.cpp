@@ -81,7 +81,9 @@ void ConsentSetting::DeleteData() {
     if (url && services && services->GetApplication().OpenUrl(*url)) return;
     if (url && !services) engine::Log::Warning("No application to open the personal data page with");
     Manager* hub = Manager::GetInstance();
-    if (hub && hub->Popup) hub->Popup->Info().SetPhraseText("NoConnection").Show();
+    if (!hub || !hub->Popup || !hub->Popup->HasInfo()) return;
+    // Either no browser took the link, or the page could not be written on this device.
+    hub->Popup->Info().SetPhraseText(url ? "NoBrowser" : "NoDataPage").Show();
 }
 
 }  // namespace Tromlet

@@ -2,23 +2,21 @@
 
 #include <algorithm>
 
-#include "game/framework/Const.h"
-#include "game/framework/Manager.h"
-#include "game/net/RequestData.h"
-#include "game/net/RequestManager.h"
+#include "game/popups/PolicySource.h"
 #include "game/services/PolicyText.h"
 
 namespace Tromlet {
 
 void PolicyUI::Show() {
-    Manager* hub = Manager::GetInstance();
-    if (hub && hub->Request) {
-        engine::Ref<PolicyUI> self(this);
-        hub->Request->Post<PolicyReturnData>(Const::TROMLET_POLICY, [self](const PolicyReturnData& answer) {
-            PolicyUI* page = self.Get();
-            if (page && !answer.content.empty()) page->SetContent(answer.content);
-        });
-    }
+    engine::Ref<PolicyUI> self(this);
+    PolicySource::Fetch([self](const std::string& text, bool served) {
+        PolicyUI* page = self.Get();
+        if (!page) return;
+        // A served text the page already has is newer than the shipped copy: it stays.
+        if (!served && page->_served) return;
+        page->_served = page->_served || served;
+        page->SetContent(text);
+    });
     if (Page) Page->SetActive(true);
 }
 

@@ -11,8 +11,9 @@
 
 namespace Tromlet {
 
-// The privacy-policy page of the options screen: the policy text fetched from the content server
-// each time the page is shown, in a scrolling view.
+// The privacy-policy page of the options screen, in a scrolling view: the policy text fetched from
+// the content server each time the page is shown, or the copy shipped with the game when the server
+// is not configured or does not answer.
 class PolicyUI : public engine::Component {
 public:
     engine::Ref<engine::ScrollView> Scroll;
@@ -23,12 +24,16 @@ public:
     engine::Ref<engine::SceneObject> Page;
 
     // Asks for the policy and shows the page; new text, when some arrives, replaces the old and
-    // the view goes back to the top. On an error the page keeps what it had.
+    // the view goes back to the top. When the server does not answer, the page keeps the text it
+    // was served before, or shows the shipped copy.
     void Show();
     void Close();
 
     // Puts text in the label, grows the scrolled content to it and scrolls to the top.
     void SetContent(const std::string& content);
+
+private:
+    bool _served = false;
 };
 
 }  // namespace Tromlet

@@ -39,6 +39,7 @@
 #include "game/screens/HomeUI.h"
 #include "game/screens/OptionUI.h"
 #include "game/screens/PolicyUI.h"
+#include "game/services/PolicyText.h"
 #include "game/widgets/MenuSelector.h"
 #include "tests/server/ServerHarness.h"
 
@@ -214,6 +215,16 @@ TEST_F(PolicyScenarioTest, ThePolicyPageOfTheOptionsShowsTheServedTextInItsScrol
     EXPECT_GT(policy->Scroll->content->Height(), policy->Scroll->viewport->Height()) << "long enough to scroll";
     EXPECT_NEAR(policy->Scroll->VerticalNormalizedPosition(), 1, 1e-3f);
 
+    // Once the server stops answering, the page keeps the text it was served, with no popup.
+    server->Stop();
+    options->BackClicked();
+    Run(5);
+    options->PrivacyPolicy->Press();
+    Run(120);
+    EXPECT_TRUE(policy->Page->ActiveInHierarchy());
+    EXPECT_EQ(policy->Text->Text(), served);
+    EXPECT_TRUE(PopupBase::PopupStack.empty()) << "no error popup";
+
     const engine::RectF view = policy->Scroll->viewport->ScreenRect();
     auto top = Shoot("page");
     policy->Scroll->SetVerticalNormalizedPosition(0);
@@ -258,9 +269,9 @@ TEST_F(PolicyScenarioTest, TheConsentQuestionOpensThePolicyPopupOverItAndIsAnswe
 }
 
 // Offline at the first start: the login has told the player once that the server cannot be
-// reached, and the request client tells each kind of error only once during the login. The link
-// is the player's own request, so its failure is told all the same, and the policy stays shut.
-TEST_F(PolicyScenarioTest, OfflineAtTheFirstStartTheLinkSaysSoEvenAfterTheLoginHasSaidItOnce) {
+// reached. The consent question's link still opens the policy: the copy shipped with the game,
+// headed by a line that says so, with no second error popup.
+TEST_F(PolicyScenarioTest, OfflineAtTheFirstStartTheLinkShowsTheShippedPolicy) {
     server->Stop();
     StartGame(false, true);
     std::vector<std::string> titles;
@@ -273,18 +284,22 @@ TEST_F(PolicyScenarioTest, OfflineAtTheFirstStartTheLinkSaysSoEvenAfterTheLoginH
         Frame();
     }
     ASSERT_NE(OpenConsent(), nullptr);
-    const std::string noConnection = Tromlet::Translate("PopupTitle/NoConnection");
-    ASSERT_EQ(titles, std::vector<std::string>{noConnection});
-    ASSERT_TRUE(Tromlet::Manager::GetInstance()->Request->PopupWarningShown(Tromlet::Error::Scope::Connection));
+    ASSERT_EQ(titles, std::vector<std::string>{Tromlet::Translate("PopupTitle/NoConnection")});
 
+    Tromlet::PopupPolicy& popup = Tromlet::Manager::GetInstance()->Popup->Policy();
     OpenConsent()->PolicyButton->Press();
-    auto* info = world->FindFirst<Tromlet::PopupInfo>();
-    ASSERT_TRUE(RunUntil([&] { return info->IsPopupActive() && !PopupBase::AlredyTriggerClose; }, 600));
-    EXPECT_EQ(info->TitleText->Text(), noConnection);
-    EXPECT_EQ(PopupBase::PopupStack.back().Get(), info);
-    info->CloseButton->Press();
+    ASSERT_TRUE(RunUntil([&] { return popup.IsPopupActive() && !PopupBase::AlredyTriggerClose; }, 600));
+    Run(30);
+    EXPECT_EQ(PopupBase::PopupStack.back().Get(), &popup);
+    EXPECT_FALSE(world->FindFirst<Tromlet::PopupInfo>()->IsPopupActive());
+    std::ifstream serverCopy(fs::path(KV_ASSET_DIR) / "../tools/server/PrivacyPolicy.txt");
+    const std::string shipped(std::istreambuf_iterator<char>(serverCopy), {});
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(popup.TextSize->Text->Text(),
+              Tromlet::ReflowPolicyText(Tromlet::Translate("Policy/ShippedCopy") + "\n\n" + shipped));
+    Shoot("offline-shipped");
+    popup.CloseButton->Press();
     ASSERT_TRUE(RunUntil([&] { return OpenConsent() != nullptr && PopupBase::PopupStack.size() == 1; }, 120));
-    EXPECT_FALSE(Tromlet::Manager::GetInstance()->Popup->Policy().IsPopupActive());
 }
 
 // On a TV: Up from the answers to the link, confirm opens the policy with its Close selected,

@@ -3,6 +3,8 @@
 #include "HeadlessGame.h"
 #include "LoginSteps.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +30,7 @@
 #include "game/framework/GPGSIds.h"
 #include "game/framework/Manager.h"
 #include "game/framework/Singleton.h"
+#include "game/gameplay/ExtraTimeandSalary.h"
 #include "game/gameplay/TapArea.h"
 #include "game/gameplay/Timer.h"
 #include "game/popups/PopupBase.h"
@@ -36,6 +39,7 @@
 #include "game/net/LoginManager.h"
 #include "game/popups/Translate.h"
 #include "game/services/AudioManager.h"
+#include "game/services/PolicyText.h"
 #include "engine/audio/AudioPlayer.h"
 #include "game/screens/ConsentSetting.h"
 #include "game/screens/HomeUI.h"
@@ -450,19 +454,23 @@ TEST_F(ScreensScenarioTest, SwitchingConsentOffAsksAndOnlyAConfirmStoresIt) {
     EXPECT_TRUE(pictured());
 }
 
-TEST_F(ScreensScenarioTest, ThePolicyPageShowsNewTextAndKeepsItsOldTextOnAnError) {
+TEST_F(ScreensScenarioTest, ThePolicyPageShowsTheShippedCopyWithoutAServerAndNewTextFromTheTop) {
     auto* policy = world->FindFirst<Tromlet::PolicyUI>(true);
     ASSERT_NE(policy, nullptr);
     home->SettingClicked();
     Run(2);  // the screen binds its buttons on its first frame
-    // Without a content server the request fails: the error popup, then the page, empty the
-    // first time.
+    // The default settings name no content server: the page shows the policy shipped with the
+    // game, headed by a line that says so, and no error popup.
     options->PrivacyPolicy->Press();
     Run(60);
-    EXPECT_TRUE(InfoTitle().has_value());
-    CloseInfo();
+    EXPECT_EQ(InfoTitle(), std::nullopt);
+    EXPECT_TRUE(PopupBase::PopupStack.empty());
     EXPECT_TRUE(options->PrivacyPolicyContent->ActiveSelf());
-    EXPECT_EQ(policy->Text->Text(), "");
+    std::ifstream serverCopy(std::filesystem::path(KV_ASSET_DIR) / "../tools/server/PrivacyPolicy.txt");
+    const std::string shipped(std::istreambuf_iterator<char>(serverCopy), {});
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(policy->Text->Text(), Tromlet::ReflowPolicyText(Tromlet::Translate("Policy/ShippedCopy") + "\n\n" + shipped))
+        << "the reference server's text, under its heading line";
 
     // New text grows the scrolled content to it and goes back to the top.
     std::string text;
@@ -480,16 +488,9 @@ TEST_F(ScreensScenarioTest, ThePolicyPageShowsNewTextAndKeepsItsOldTextOnAnError
     policy->SetContent("We keep your\nrecord here.\n\nAsk us.");
     EXPECT_EQ(policy->Text->Text(), "We keep your record here.\n\nAsk us.");
     policy->SetContent(text + "The end.");
-
-    // A failed request later keeps what the page had.
-    options->BackClicked();
-    options->PrivacyPolicy->Press();
-    Run(60);
-    CloseInfo();
-    EXPECT_EQ(policy->Text->Text(), text + "The end.");
 }
 
-TEST_F(ScreensScenarioTest, DeleteDataOpensThePersonalDataPageFromAnyDataFolderOrSaysNoConnection) {
+TEST_F(ScreensScenarioTest, DeleteDataOpensThePersonalDataPageFromAnyDataFolderOrSaysThereIsNoBrowser) {
     dataPath = dataDir->Path() / "my saves #1 & more";
     std::filesystem::create_directories(dataPath);
     withAnalytics = true;
@@ -512,11 +513,21 @@ TEST_F(ScreensScenarioTest, DeleteDataOpensThePersonalDataPageFromAnyDataFolderO
     EXPECT_EQ(opened[0], engine::FileUrl(dataPath / engine::AnalyticsService::DataPageFileName));
     EXPECT_TRUE(PopupBase::PopupStack.empty());
 
-    // A browser that cannot be reached: the player is told.
+    // No browser to hand the link to: the player is told so, not that the network is down.
     application.SetUrlOpener([](const std::string&) { return false; });
     options->ConsentSetting->DeleteDataButton->Press();
     Run(30);
-    EXPECT_EQ(InfoTitle(), Tromlet::Translate("PopupTitle/NoConnection"));
+    EXPECT_EQ(InfoTitle(), Tromlet::Translate("PopupTitle/NoBrowser"));
+    CloseInfo();
+
+    // The same for the rate prompt's store link.
+    auto* rate = world->FindFirst<::RateUsPopup>(true);
+    ASSERT_NE(rate, nullptr);
+    rate->RateUs->SetInteger("Event", 1);
+    Run(30);
+    rate->Yes->Press();
+    Run(30);
+    EXPECT_EQ(InfoTitle(), Tromlet::Translate("PopupTitle/NoBrowser"));
 }
 
 TEST_F(ScreensScenarioTest, TheBackKeyLeavesTheShopTheOptionsAndThePagesLikeTheirOwnButtons) {

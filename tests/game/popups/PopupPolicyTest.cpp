@@ -29,7 +29,7 @@ std::string LongPolicy() {
     return text;
 }
 
-// An empty answer, also what a failed request hands back, keeps the popup shut and its text as it
+// Empty text keeps the popup shut and its text as it
 // was; text opens the popup, back at the top, with the content grown to the whole text.
 TEST_F(PopupPolicyTest, OpensOnlyForTextAndShowsItFromTheTop) {
     struct Case {
@@ -46,7 +46,7 @@ TEST_F(PopupPolicyTest, OpensOnlyForTextAndShowsItFromTheTop) {
         popup->Scroll->SetVerticalNormalizedPosition(0);
         PolicyReturnData answer;
         answer.content = c.content;
-        popup->OnPolicy(answer);
+        popup->ShowText(answer.content);
         Settle();
         EXPECT_EQ(popup->IsPopupActive(), c.opens);
         EXPECT_EQ(popup->TextSize->Text->Text(), c.opens ? c.content : before);
@@ -71,7 +71,7 @@ TEST_F(PopupPolicyTest, SingleLineBreaksOfTheServedTextJoinAndParagraphsStay) {
         SCOPED_TRACE(c.served);
         PolicyReturnData answer;
         answer.content = c.served;
-        popup->OnPolicy(answer);
+        popup->ShowText(answer.content);
         EXPECT_EQ(popup->TextSize->Text->Text(), c.shown);
     }
 }
@@ -82,7 +82,7 @@ TEST_F(PopupPolicyTest, OnATvTheRemoteScrollsTheTextAndConfirmCloses) {
     UseGameScreen(true);
     PolicyReturnData answer;
     answer.content = LongPolicy();
-    popup->OnPolicy(answer);
+    popup->ShowText(answer.content);
     Settle();
     auto* close = popup->CloseButton->Owner().Get<MenuSelector>();
     ASSERT_NE(close, nullptr);
@@ -116,7 +116,7 @@ TEST_F(PopupPolicyTest, OnAPhoneTheArrowKeysDoNotScroll) {
     UseGameScreen(false);
     PolicyReturnData answer;
     answer.content = LongPolicy();
-    popup->OnPolicy(answer);
+    popup->ShowText(answer.content);
     Settle();
     Press(engine::Key::Down);
     EXPECT_NEAR(popup->Scroll->VerticalNormalizedPosition(), 1, 1e-3f);
