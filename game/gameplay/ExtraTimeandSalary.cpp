@@ -71,7 +71,12 @@ engine::Routine ExtraTimeandSalary::StartCount() {
         SetShown(Home, false);
         SetShown(Retry, false);
         if (TimeText) TimeText->SetText(std::to_string(n));
-        co_await engine::Seconds(1);
+        // A second of the offer; while a requested video comes up (or fails) the offer holds, so
+        // a press in its last moment is still paid.
+        for (double left = 1; left > 0;) {
+            co_await engine::NextFrame();
+            if (!_videoUnderWay) left -= GetWorld().GetTime().DeltaTime();
+        }
         n -= 1;
     }
     // The routine is over: forget it first, so a reward arriving now finds the offer closed.
@@ -84,12 +89,16 @@ void ExtraTimeandSalary::ExtraTimeClicked() {
     AdsManager* ads = Round::Ads();
     if (!ads) return;
     engine::Ref<ExtraTimeandSalary> self(this);
+    _videoUnderWay = true;
     ads->ShowRewardedVideoAd(
         [self] {
             if (ExtraTimeandSalary* s = self.Get()) s->ExtraTimeReward();
         },
         [self] {
-            if (ExtraTimeandSalary* s = self.Get()) s->AdsNotRunning();
+            if (ExtraTimeandSalary* s = self.Get()) {
+                s->_videoUnderWay = false;
+                s->AdsNotRunning();
+            }
         });
 }
 

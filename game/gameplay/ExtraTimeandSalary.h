@@ -76,6 +76,8 @@ private:
     engine::RoutineHandle _counting;
     bool _settled = false;
     bool _salaryRequested = false;
+    // From the extra-time press until its video has closed or failed: the offer's countdown holds.
+    bool _videoUnderWay = false;
 };
 
 }  // namespace Tromlet

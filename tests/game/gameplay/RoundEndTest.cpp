@@ -42,6 +42,41 @@ TEST_F(RoundEndTest, TheOfferLapsesIntoTheSettlementPaidAndSavedOnce) {
     EXPECT_EQ(User().TotalDollar, 130);
 }
 
+// A rewarded video takes a moment to come up after the press (0.4 s, as in a window). The offer's
+// countdown holds from the press until the video has ended or failed, so a press in the offer's
+// last moment is still paid, and a failed video hands the rest of the offer back.
+struct VideoCase {
+    const char* name;
+    engine::AdsOutcome outcome;
+    bool paid;
+};
+
+class SlowVideoTest : public RoundEndTest, public ::testing::WithParamInterface<VideoCase> {
+protected:
+    void AdOptions(engine::HouseAdsOptions& options) override { options.loadSeconds = 0.4; }
+};
+
+TEST_P(SlowVideoTest, TheOfferHoldsFromThePressUntilTheVideoEndsOrFails) {
+    const VideoCase& c = GetParam();
+    ToTimeUp(1, 10);
+    RunSeconds(2.7);  // about a quarter of a second of the offer left
+    ASSERT_TRUE(result->OfferOpen());
+    ads->Queue(engine::ScriptedAd{c.outcome, 0.2});
+    result->ExtraTime->Press();
+    RunSeconds(0.35);
+    EXPECT_TRUE(result->OfferOpen()) << "held while the video comes up";
+    EXPECT_FALSE(result->Settled());
+    RunSeconds(1.5);
+    EXPECT_EQ(result->UseExtraTime, c.paid);
+    EXPECT_EQ(timer->IsCounting(), c.paid) << "the extra countdown runs";
+    EXPECT_EQ(result->Settled(), !c.paid) << "a failed video lets the rest of the offer run out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, SlowVideoTest,
+                         ::testing::Values(VideoCase{"Watched", engine::AdsOutcome::Finished, true},
+                                           VideoCase{"Failed", engine::AdsOutcome::Failed, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RoundEndTest, ARoundWithoutDollarsOffersNoExtraSalary) {
     ToTimeUp();
     LetOfferLapse();

@@ -82,6 +82,7 @@ protected:
         adOptions.readySeconds = 0.02;
         adOptions.loadSeconds = 0.02;
         adOptions.lengthSeconds = 0.2;
+        AdOptions(adOptions);
         ads = &world->AddSystemAs<engine::AdsService, engine::ScriptedAds>(
             *world, adOptions, engine::ScriptedAd{engine::AdsOutcome::Finished, 0.2});
         hub = Tromlet::Manager::GetInstance();
@@ -113,6 +114,8 @@ protected:
 
     // Runs just before the round's scene is built: a place to add the assets a test needs.
     virtual void BeforeBuild() {}
+    // A place to change the headless ads service's timing before it is made.
+    virtual void AdOptions(engine::HouseAdsOptions&) {}
 
     Tromlet::UserData& User() { return *data->User; }
     engine::SceneObject& BallObject() { return *tap->Ball; }
