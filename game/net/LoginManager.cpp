@@ -261,14 +261,17 @@ void LoginManager::AskConsent() {
     DataSelf& self = Self();
     DataStatic* data = DataStatic::GetInstance();
     if (!self.Device) throw std::logic_error("there is no device record");
-    if (!data || !data->IsDeviceHasPlayServices) {
-        self.Device->IsConsentData = true;
-        SetConsent(true);
+    // An answer the player gave, here or in Options, is kept on every kind of device.
+    if (self.Device->IsConsentData.has_value()) {
+        SetConsent(*self.Device->IsConsentData);
         Next();
         return;
     }
-    if (self.Device->IsConsentData.has_value()) {
-        SetConsent(*self.Device->IsConsentData);
+    // Without play services there is no question to ask: consent is taken as given until the
+    // player says otherwise in Options.
+    if (!data || !data->IsDeviceHasPlayServices) {
+        self.Device->IsConsentData = true;
+        SetConsent(true);
         Next();
         return;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -172,6 +174,32 @@ TEST_F(LoginManagerTest, ConsentIsAskedOnceAndLaterRunsPassTheStoredAnswerOn) {
     // The live record was saved before it was read again.
     EXPECT_EQ(Self().User->TotalDollar, 55);
 }
+
+// An answer the player gave (here a "no" stored by an earlier run) is kept at every later start,
+// on a device with play services and on one without; consent is taken as given only while no
+// answer is stored.
+class StoredConsentTest : public LoginManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoredConsentTest, AStoredAnswerIsKeptAtTheNextStart) {
+    const bool playServices = GetParam();
+    DataStatic::GetInstance()->IsDeviceHasPlayServices = true;
+    EXPECT_EQ(RunLogin(false), std::vector<std::string>{"Consent"});
+    ASSERT_EQ(Stored<DeviceData>("Device")->IsConsentData, std::optional<bool>(false));
+
+    engine::LogCapture log;
+    DataStatic::GetInstance()->IsDeviceHasPlayServices = playServices;
+    completions = 0;
+    std::vector<std::string> seen = RunLogin(true);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Consent"), 0) << "not asked again";
+    EXPECT_EQ(Self().Device->IsConsentData, std::optional<bool>(false));
+    EXPECT_EQ(Stored<DeviceData>("Device")->IsConsentData, std::optional<bool>(false));
+    EXPECT_EQ(log.CountContaining("Set User Consent: False"), 1);
+    EXPECT_EQ(log.CountContaining("Set User Consent: True"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, StoredConsentTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "WithPlayServices" : "WithoutPlayServices");
+});
 
 TEST_F(LoginManagerTest, ASecondStartWhileRunningWaitsForTheFirstAndEachCompletionRunsOnce) {
     int second = 0;
