@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/platform/GamesService.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/DataStatic.h"
@@ -87,15 +88,23 @@ void ShopUI::FitRecord(UserData& user, const std::vector<ItemShopDataData>& item
     std::vector<bool>* flags[3] = {&user.IsBallUnlock, &user.isFieldUnlock, &user.isTrailUnlock};
     int32_t* current[3] = {&user.CurrentBall, &user.CurrentField, &user.CurrentTrail};
     for (int k = 0; k < 3; ++k) {
+        // A kind the catalogue has no rows of gives nothing to fit.
+        if (counts[k] == 0) continue;
         if (flags[k]->size() < counts[k]) flags[k]->resize(counts[k], false);
-        if (*current[k] < 0 || static_cast<size_t>(*current[k]) >= std::max<size_t>(counts[k], 1)) *current[k] = 0;
+        if (*current[k] < 0 || static_cast<size_t>(*current[k]) >= counts[k]) *current[k] = 0;
     }
 }
 
 void ShopUI::init() {
     DataStatic* data = DataStatic::GetInstance();
     _item = data && data->itemShopData ? data->itemShopData->dataArray : std::vector<ItemShopDataData>{};
-    if (UserData* user = Round::Player()) FitRecord(*user, _item);
+    // Without a catalogue there is nothing to mend against: a mend then would reset what the
+    // player equipped, and the next save would keep it.
+    if (_item.empty()) {
+        engine::Log::Warning("The shop's catalogue is not loaded; the player's record is left as it is");
+    } else if (UserData* user = Round::Player()) {
+        FitRecord(*user, _item);
+    }
     ApplyEquipped();
 }
 

@@ -67,7 +67,7 @@ public:
     int TrailSelection = 10;
 
     // Takes the catalogue rows (the game screen, after login) and mends a record that does not
-    // fit them, so the next save stores it whole.
+    // fit them, so the next save stores it whole. Without a loaded catalogue nothing is mended.
     void init();
     const std::vector<ItemShopDataData>& Items() const { return _item; }
 
@@ -95,7 +95,7 @@ public:
     void ApplyEquipped();
 
     // A record's unlock arrays grown to the catalogue (missing entries locked) and equipped ids
-    // out of range set to the first item.
+    // out of range set to the first item; a kind with no rows in items is left alone.
     static void FitRecord(UserData& user, const std::vector<ItemShopDataData>& items);
 
 protected:

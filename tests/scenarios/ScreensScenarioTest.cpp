@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Label.h"
 #include "game/data/DataSelf.h"
+#include "game/data/DataStatic.h"
 #include "game/data/DeviceData.h"
 #include "game/data/PlayerPrefManager.h"
 #include "game/data/UserData.h"
@@ -308,6 +309,28 @@ TEST_F(ScreensScenarioTest, ARecordThatDoesNotFitTheCatalogueIsReadAsLockedAndMe
     EXPECT_TRUE(Shown(shop->UnlockButton));
     Select(14);
     EXPECT_TRUE(Shown(shop->UnlockButton));
+}
+
+// A catalogue that did not load says nothing about the record: nothing is mended, and the next
+// save keeps the equipped ball, pitch and trail and the unlocks as they were.
+TEST_F(ScreensScenarioTest, WithoutALoadedCatalogueTheRecordIsNotMended) {
+    auto* data = Tromlet::DataStatic::GetInstance();
+    Tromlet::UserData& user = User();
+    user.IsBallUnlock = {true, false, false, true};
+    user.CurrentBall = 3;
+    user.CurrentField = 2;
+    user.CurrentTrail = 1;
+    const Tromlet::UserData before = user;
+    data->itemShopData.reset();
+    shop->init();
+    EXPECT_EQ(user, before);
+    Prefs().SaveTable(user, true);
+    auto stored = Prefs().LoadTable<Tromlet::UserData>();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->CurrentBall, 3);
+    EXPECT_EQ(stored->CurrentField, 2);
+    EXPECT_EQ(stored->CurrentTrail, 1);
+    EXPECT_EQ(stored->IsBallUnlock, before.IsBallUnlock);
 }
 
 TEST_F(ScreensScenarioTest, OwningEveryBallAndEveryTrailReportsTheirAchievements) {
