@@ -145,9 +145,13 @@ void ExtraTimeandSalary::Timesup() {
     if (homeUI && homeUI->InterstitialAdsShowUp >= 2) {
         if (AdsManager* ads = Round::Ads()) {
             engine::Ref<HomeUI> home = homeUI;
-            ads->ShowInterstitialAd([home] {
-                if (HomeUI* h = home.Get()) h->InterstitialAdsShowUp = 0;
-            });
+            // Refused because another advertisement is under way, it was not shown: the count
+            // stays, and the next round's end shows it.
+            ads->ShowInterstitialAd(
+                [home] {
+                    if (HomeUI* h = home.Get()) h->InterstitialAdsShowUp = 0;
+                },
+                [] { engine::Log::Info("[ADS] The round's interstitial waits for the next round's end"); });
         }
     }
     if (user && user->PlayTime == 10 && rateUsPopup && rateUsPopup->RateUs) rateUsPopup->RateUs->SetInteger("Event", 1);

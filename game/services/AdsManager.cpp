@@ -48,20 +48,25 @@ void AdsManager::SetConsent(bool isConsent) {
     _service->SetMetaData("privacy", "consent", value);
 }
 
-void AdsManager::ShowInterstitialAd(std::function<void()> onClose) {
-    Show(Const::ADS_INTERSTITIAL, nullptr, std::move(onClose));
+void AdsManager::ShowInterstitialAd(std::function<void()> onClose, std::function<void()> onRefused) {
+    Show(Const::ADS_INTERSTITIAL, nullptr, std::move(onClose), std::move(onRefused));
 }
 
 void AdsManager::ShowRewardedVideoAd(std::function<void()> onReward, std::function<void()> onClose) {
-    Show(Const::ADS_REWARDED_VIDEO, std::move(onReward), std::move(onClose));
+    Show(Const::ADS_REWARDED_VIDEO, std::move(onReward), std::move(onClose), nullptr);
 }
 
-void AdsManager::Show(const std::string& placementId, std::function<void()> onReward, std::function<void()> onClose) {
+void AdsManager::Show(const std::string& placementId, std::function<void()> onReward, std::function<void()> onClose,
+                      std::function<void()> onRefused) {
     // A second request would overwrite the callbacks of the advertisement under way: the first
     // caller would lose its close, or be paid the second caller's reward.
     if (_showing || (_service && _service->IsShowing())) {
         engine::Log::Warning("[ADS] " + placementId + " was asked for while an advertisement is showing; it is refused.");
-        if (onClose) onClose();
+        if (onRefused) {
+            onRefused();
+        } else if (onClose) {
+            onClose();
+        }
         return;
     }
     if (Const::ADS_GAME_ID.empty() || !_service || !_service->IsReady(placementId)) {
@@ -77,9 +82,14 @@ void AdsManager::Show(const std::string& placementId, std::function<void()> onRe
 
 void AdsManager::HandleError(std::function<void()> onFailed) {
     Manager* hub = Manager::GetInstance();
-    if (hub && hub->Popup) hub->Popup->Info().SetPhraseText("Ads/NoFill").SetButtonListener(std::move(onFailed)).Show();
-    else engine::Log::Error("[ADS] The no-fill popup cannot be shown: there is no popup holder.");
     SetFrontLoading(false);
+    if (hub && hub->Popup && hub->Popup->HasInfo()) {
+        hub->Popup->Info().SetPhraseText("Ads/NoFill").SetButtonListener(std::move(onFailed)).Show();
+        return;
+    }
+    // No popup to wait on: the caller still hears that it is over.
+    engine::Log::Error("[ADS] The no-fill popup cannot be shown: the information popup is not there.");
+    Util::ExecuteCallback(onFailed);
 }
 
 void AdsManager::SetFrontLoading(bool shown) {

@@ -25,11 +25,14 @@ public:
     // Sends the consent metadata ("gdpr" and "privacy"); nothing when the id is empty.
     void SetConsent(bool isConsent);
     // onClose runs after the advertisement has closed, or after the failure popup was shown.
-    void ShowInterstitialAd(std::function<void()> onClose);
-    // onReward runs once when it was watched to the end; onClose after it has closed.
+    // onRefused, when given, runs instead of onClose for a request refused because another
+    // advertisement is under way: that one was never shown.
+    void ShowInterstitialAd(std::function<void()> onClose, std::function<void()> onRefused = nullptr);
+    // onReward runs once when it was watched to the end; onClose after it has closed, and also
+    // for a request refused because another advertisement is under way.
     void ShowRewardedVideoAd(std::function<void()> onReward, std::function<void()> onClose);
     // The "Ads/NoFill" popup, with onFailed on its close button; takes down the advertisement's hold
-    // on the full-screen indicator.
+    // on the full-screen indicator. Without the popup the failure is logged and onFailed runs at once.
     void HandleError(std::function<void()> onFailed);
 
     // From a show request that went to the service until its close callback has run.
@@ -45,7 +48,8 @@ protected:
     void OnDestroyed() override;
 
 private:
-    void Show(const std::string& placementId, std::function<void()> onReward, std::function<void()> onClose);
+    void Show(const std::string& placementId, std::function<void()> onReward, std::function<void()> onClose,
+              std::function<void()> onRefused);
     // Hands a job to the hub's queue; callable from any thread.
     void Queue(std::function<void(AdsManager&)> job);
     void SetFrontLoading(bool shown);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/data/DataStatic.h"
 #include "tests/game/gameplay/RoundStage.h"
 
@@ -51,10 +53,12 @@ struct VideoCase {
     bool paid;
 };
 
-class SlowVideoTest : public RoundEndTest, public ::testing::WithParamInterface<VideoCase> {
+class SlowAdsTest : public RoundEndTest {
 protected:
     void AdOptions(engine::HouseAdsOptions& options) override { options.loadSeconds = 0.4; }
 };
+
+class SlowVideoTest : public SlowAdsTest, public ::testing::WithParamInterface<VideoCase> {};
 
 TEST_P(SlowVideoTest, TheOfferHoldsFromThePressUntilTheVideoEndsOrFails) {
     const VideoCase& c = GetParam();
@@ -76,6 +80,22 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SlowVideoTest,
                          ::testing::Values(VideoCase{"Watched", engine::AdsOutcome::Finished, true},
                                            VideoCase{"Failed", engine::AdsOutcome::Failed, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A due interstitial refused because another advertisement is under way was not shown: the count
+// of rounds since the last one stays, so the next round's end shows it.
+TEST_F(SlowAdsTest, ARefusedInterstitialKeepsItsRoundCount) {
+    ToTimeUp();
+    home->InterstitialAdsShowUp = 2;
+    RunSeconds(2.8);
+    ASSERT_TRUE(result->OfferOpen());
+    hub->Ads->ShowRewardedVideoAd(nullptr, nullptr);  // still coming up when the offer lapses
+    RunSeconds(0.3);
+    ASSERT_TRUE(result->Settled());
+    EXPECT_EQ(home->InterstitialAdsShowUp, 2);
+    RunSeconds(1);
+    EXPECT_EQ(std::count(ads->Calls().begin(), ads->Calls().end(), "Show video"), 0);
+    EXPECT_EQ(home->InterstitialAdsShowUp, 2);
+}
 
 TEST_F(RoundEndTest, ARoundWithoutDollarsOffersNoExtraSalary) {
     ToTimeUp();

@@ -216,6 +216,35 @@ TEST_F(AdsManagerTest, ConsentGoesToBothCategoriesAsTrueOrFalse) {
     }
 }
 
+// Without the information popup (it did not load) a failure cannot be shown: it is logged, and
+// the close still runs once, from the request itself or from the job queue.
+TEST_F(AdsManagerTest, WithoutTheInformationPopupAFailureIsLoggedAndStillCloses) {
+    InfoPopup().Owner().Destroy();
+    Frames(1);
+    ASSERT_FALSE(hub->Popup->HasInfo());
+    struct Case {
+        const char* name;
+        bool filled;
+    };
+    for (const Case& c : {Case{"not filled", false}, Case{"failed to play", true}}) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        engine::LogCapture log;
+        if (c.filled) {
+            InitializeAndFill();
+            service->Queue({AdsOutcome::Failed, 0.2});
+        } else {
+            ads->Initialize();
+        }
+        EXPECT_NO_THROW(ads->ShowRewardedVideoAd(Note("reward"), Note("close")));
+        EXPECT_NO_THROW(Frames(60));
+        EXPECT_EQ(calls, std::vector<std::string>{"close"});
+        EXPECT_TRUE(log.Contains("no-fill popup cannot be shown"));
+        EXPECT_FALSE(ads->IsShowing());
+        EXPECT_FALSE(loading->ActiveSelf());
+    }
+}
+
 // A second request while one is under way must not take over the first one's callbacks.
 TEST_F(AdsManagerTest, ARequestWhileOneIsShowingIsRefusedWithItsCloseAndNoReward) {
     InitializeAndFill();
