@@ -51,8 +51,8 @@ T* Find(engine::World& world) {
 }  // namespace
 
 Autoplay::Autoplay(engine::ScriptedInputSource& source, ScreenPointOf screenPointOf, std::ostream& out,
-                   std::optional<int64_t> rounds)
-    : _source(&source), _screenPointOf(std::move(screenPointOf)), _out(&out), _limit(rounds) {}
+                   std::optional<int64_t> rounds, uint64_t seed)
+    : _source(&source), _screenPointOf(std::move(screenPointOf)), _out(&out), _limit(rounds), _random(seed) {}
 
 bool Autoplay::Click(engine::SceneObject* object, double now) {
     if (!Shown(object) || !_screenPointOf) return false;
@@ -133,7 +133,7 @@ void Autoplay::PlayBall(engine::World& world, double now) {
     if (shoot) {
         // Aimed like a player's thumb: somewhere across the mouth, now and then onto the bar.
         const float reach = Tromlet::Pitch::kMouthHalfWidth + 0.15f;
-        float across = world.Random().Range(-reach, reach);
+        float across = _random.Range(-reach, reach);
         aim = engine::Vec3{g.x + across - b.x, 0, g.z + 0.4f - b.z}.Normalized();
     } else {
         // Roll towards the line of the goal's centre, a little up the pitch.

@@ -7,6 +7,7 @@
 
 #include "app/ScriptPlayer.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomSource.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -25,8 +26,10 @@ namespace kickvane {
 // line per round. With a round limit it quits after that many rounds.
 class Autoplay : public engine::System {
 public:
+    // The bot's own choices come from its own random source, seeded with seed: they leave the
+    // game's randomness alone, so a recorded session replays without the bot.
     Autoplay(engine::ScriptedInputSource& source, ScreenPointOf screenPointOf, std::ostream& out,
-             std::optional<int64_t> rounds);
+             std::optional<int64_t> rounds, uint64_t seed);
 
     void PollInput(engine::World& world) override;
 
@@ -57,6 +60,7 @@ private:
     // The ball's place at the last kick, to tell a tap that was not seen from one that was.
     engine::Vec3 _kickedFrom;
     int _misses = 0;
+    engine::RandomSource _random;
 };
 
 }  // namespace kickvane
