@@ -24,8 +24,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/LiveInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/platform/AnalyticsService.h"
+#include "engine/json/Json.h"
 #include "engine/platform/GamesRecord.h"
+#include "engine/platform/LocalGamesService.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/SafeFile.h"
@@ -395,6 +396,18 @@ Recording Runner::StartRecording(uint64_t seed) const {
     if (!_settings.Source().empty() &&
         engine::ReadWholeFile(_settings.Source(), text, error, engine::Settings::MaxFileBytes) != engine::ReadResult::Read)
         text = "{}";
+    try {
+        // The account a window signs in with when none is set is the system user's: the replay
+        // may run under another one, so the recording names it.
+        engine::JsonValue tree = engine::ParseJson(text);
+        if (r.window && _settings.GetString("gamesService.account").empty()) {
+            if (!tree["gamesService"].is_object()) tree["gamesService"] = engine::JsonValue::object();
+            tree["gamesService"]["account"] = engine::LocalProfileAccount();
+        }
+        text = engine::ToCompactText(tree);
+    } catch (const std::exception&) {
+        text = "{}";
+    }
     r.settingsJson = SettingsWithoutSecrets(text, r.secrets);
     const std::filesystem::path dir = engine::DataDir(_options.dataDir).Path();
     std::error_code ec;
@@ -426,11 +439,11 @@ RecordingEnd Runner::EndState(engine::World&) const {
         }
         end.digests.emplace_back(key, state);
     }
-    for (const char* name : {engine::GamesRecord::FileName, engine::AnalyticsService::EventsFileName}) {
-        std::string bytes, error;
-        auto read = engine::ReadWholeFile(dir / name, bytes, error);
-        end.digests.emplace_back(name, read == engine::ReadResult::Read ? Digest(bytes) : "none");
-    }
+    // The games service's file too (scores and achievements); the analytics file is left out, as
+    // it names the machine's system and release.
+    std::string bytes, error;
+    auto read = engine::ReadWholeFile(dir / engine::GamesRecord::FileName, bytes, error);
+    end.digests.emplace_back(engine::GamesRecord::FileName, read == engine::ReadResult::Read ? Digest(bytes) : "none");
     end.logLines = _logLines;
     end.logDigest = Digest(_logText);
     return end;

@@ -73,6 +73,8 @@ bool SessionRecording::SaveNow(std::string& message) {
 }
 
 bool SessionRecording::Finish(RecordingEnd end, std::string& error) {
+    // The frames the file holds: all of them, unless only the last seconds are kept.
+    end.frames = static_cast<int64_t>(_recording.frames.size());
     _recording.end = std::move(end);
     return Write(error);
 }
