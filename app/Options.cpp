@@ -72,6 +72,12 @@ const std::map<std::string, Setter>& ValueFlags() {
         {"--data-dir", [](Options& o, const std::string& f, const std::string& v) { o.dataDir = NonEmpty(f, v); }},
         {"--settings", [](Options& o, const std::string& f, const std::string& v) { o.settings = NonEmpty(f, v); }},
         {"--log-file", [](Options& o, const std::string& f, const std::string& v) { o.logFile = NonEmpty(f, v); }},
+        {"--skill",
+         [](Options& o, const std::string& f, const std::string& v) {
+             if (v != "weak" && v != "normal" && v != "strong")
+                 throw UsageError(f + " needs weak, normal or strong, not '" + v + "'");
+             o.skill = v;
+         }},
         {"--rounds", [](Options& o, const std::string& f, const std::string& v) { o.rounds = ParseCount(f, v, INT64_C(1) << 40); }},
         {"--seed",
          [](Options& o, const std::string& f, const std::string& v) {
@@ -129,6 +135,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         frameTimeGiven |= flag == "--frame-time";
     }
     if (o.rounds && !o.autoplay) throw UsageError("--rounds applies to --autoplay runs");
+    if (o.skill != "normal" && !o.autoplay) throw UsageError("--skill applies to --autoplay runs");
     if (o.recordLast && o.record.empty()) throw UsageError("--record-last applies to --record runs");
     if ((o.watch || o.until) && o.replay.empty()) throw UsageError("--watch and --until apply to --replay runs");
     if (!o.replay.empty()) {
@@ -168,6 +175,7 @@ std::string HelpText() {
            "  --dev-panel           keep the developer test panel after login (F12 shows the log)\n"
            "  --autoplay            a bot plays rounds through the input, one line per round\n"
            "  --rounds N            with --autoplay: stop after N rounds\n"
+           "  --skill LEVEL         with --autoplay: weak, normal (default) or strong\n"
            "  --seed N              seed of the game's randomness (headless default 1; a window: the clock)\n"
            "  --width W, --height H the logical screen in pixels (default 540 x 960)\n"
            "  --record FILE         record the session (input, frame times, starting records) into FILE\n"

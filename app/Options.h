@@ -36,6 +36,8 @@ struct Options {
     // A bot plays the rounds through the input; with rounds, it stops after that many.
     bool autoplay = false;
     std::optional<int64_t> rounds;
+    // The bot's skill: "weak", "normal" or "strong".
+    std::string skill = "normal";
     // Records the session into this file; with recordLast, keeps only that many seconds of it.
     std::string record;
     std::optional<double> recordLast;

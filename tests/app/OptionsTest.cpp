@@ -105,6 +105,8 @@ TEST(Options, BadCommandLinesNameTheFlagAtFault) {
         {{"--seed", "-1"}, "--seed needs a whole number of 0 or more, not '-1'"},
         {{"--seed", "1.5"}, "--seed needs a whole number"},
         {{"--record-last", "60"}, "--record-last applies to --record runs"},
+        {{"--autoplay", "--skill", "expert"}, "--skill needs weak, normal or strong, not 'expert'"},
+        {{"--skill", "weak"}, "--skill applies to --autoplay runs"},
         {{"--watch"}, "--watch and --until apply to --replay runs"},
         {{"--until", "3"}, "--watch and --until apply to --replay runs"},
         {{"--replay", "s.kvrec", "--autoplay"}, "--replay plays a recording"},
