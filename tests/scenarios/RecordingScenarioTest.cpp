@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CommandLineRun.h"
 #include "HeadlessGame.h"
 
 #include <fstream>
@@ -22,27 +23,9 @@ namespace {
 // A played session recorded and replayed through the command line, as main() runs it.
 class RecordingScenarioTest : public ::testing::Test {
 protected:
-    struct Run {
-        int code;
-        std::string errors;
-    };
-    static Run RunGame(const std::vector<std::string>& args) {
-        kickvane::AppHooks hooks;
-        hooks.addSystems = [](kickvane::RunContext& context) {
-            kickvane::AddEngineSystems(context);
-            kickvane::AddGame(context);
-        };
-        std::ostringstream out, err;
-        testing::internal::CaptureStdout();
-        int code = kickvane::RunCommandLine(args, hooks, out, err);
-        testing::internal::GetCapturedStdout();
-        Tromlet::Singleton<>::Quitting = false;
-        return {code, err.str()};
-    }
-    static std::string Contents(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    using Run = scenario::CommandLineRun;
+    static Run RunGame(const std::vector<std::string>& args) { return scenario::RunGameCommandLine(args); }
+    static std::string Contents(const std::filesystem::path& path) { return scenario::FileContents(path); }
     // The log file's lines after the first (which names the settings file read).
     static std::string LogAfterSettings(const std::filesystem::path& path) {
         std::string text = Contents(path);
