@@ -149,4 +149,37 @@ TEST_F(RecordingScenarioTest, ARecordingOfTheLastSecondsKeepsThemAndIsNotCompare
               std::string::npos);
 }
 
+// F11, the test panel's Record button and the log viewer's button each write the recording kept
+// so far; without --record they say the run records nothing. (A returning player: the first
+// start's consent question would cover the panel.)
+TEST_F(RecordingScenarioTest, TheDeveloperAidsSaveTheRecordingOnRequest) {
+    scenario::TempDataDir work("kv-record-aids");
+    const auto data = (work.Path() / "data").string();
+    ASSERT_EQ(RunGame({"--headless", "--autoplay", "--rounds", "1", "--data-dir", data, "--settings", Defaults()}).code,
+              kickvane::ExitOk);
+    const auto script = work.Path() / "aids.txt";
+    std::ofstream(script) << "5 key F11\n"
+                             "6 click DeveloperCanvas/UnitTest/Record\n"
+                             "7 key F12\n"
+                             "8 click Reporter/View/SaveRecording\n";
+    const auto recording = work.Path() / "kept.kvrec";
+    const auto log = work.Path() / "aids.log";
+    Run run = RunGame({"--headless", "--dev-panel", "--seconds", "9", "--data-dir", data,
+                       "--settings", Defaults(), "--script", script.string(), "--record", recording.string(),
+                       "--record-last", "600", "--log-file", log.string()});
+    ASSERT_EQ(run.code, kickvane::ExitOk) << run.errors;
+    std::string text = Contents(log);
+    size_t saves = 0;
+    for (size_t at = text.find("Saved the session recording to " + recording.string()); at != std::string::npos;
+         at = text.find("Saved the session recording to", at + 1))
+        ++saves;
+    EXPECT_EQ(saves, 3u) << text;
+
+    const auto unrecorded = work.Path() / "unrecorded.log";
+    run = RunGame({"--headless", "--dev-panel", "--seconds", "7", "--data-dir", data,
+                   "--settings", Defaults(), "--script", script.string(), "--log-file", unrecorded.string()});
+    ASSERT_EQ(run.code, kickvane::ExitOk) << run.errors;
+    EXPECT_NE(Contents(unrecorded).find("This run records no session; start it with --record FILE"), std::string::npos);
+}
+
 }  // namespace
