@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/framework/ScreenBase.h"
 #include "game/gameplay/ExtraTimeandSalary.h"
+#include "game/gameplay/GateShuttle.h"
 #include "game/gameplay/GoalEffect.h"
 #include "game/gameplay/GoalKinds.h"
 #include "game/gameplay/TapArea.h"
@@ -51,8 +53,20 @@ T* Find(engine::World& world) {
 }  // namespace
 
 Autoplay::Autoplay(engine::ScriptedInputSource& source, ScreenPointOf screenPointOf, std::ostream& out,
-                   std::optional<int64_t> rounds)
-    : _source(&source), _screenPointOf(std::move(screenPointOf)), _out(&out), _limit(rounds) {}
+                   std::optional<int64_t> rounds, uint64_t seed, AutoplaySkill skill)
+    : _source(&source),
+      _screenPointOf(std::move(screenPointOf)),
+      _out(&out),
+      _limit(rounds),
+      _random(seed),
+      _skill(skill) {}
+
+std::optional<AutoplaySkill> AutoplaySkill::Named(const std::string& name) {
+    if (name == "normal") return AutoplaySkill{};
+    if (name == "weak") return AutoplaySkill{1.4f, 0.12f, 0.6};
+    if (name == "strong") return AutoplaySkill{0.55f, 0.0f, 0.25};
+    return std::nullopt;
+}
 
 bool Autoplay::Click(engine::SceneObject* object, double now) {
     if (!Shown(object) || !_screenPointOf) return false;
@@ -97,6 +111,7 @@ void Autoplay::RoundStarted(engine::World& world) {
     _kinds = {};
     _goalsSeen = 0;
     _misses = 0;
+    _shots = 0;
 }
 
 void Autoplay::RoundSettled(engine::World& world) {
@@ -108,9 +123,17 @@ void Autoplay::RoundSettled(engine::World& world) {
     line << "round " << _rounds << ": goals " << (effect ? effect->TotalGoal : 0) << " (";
     for (size_t k = 0; k < _kinds.size(); ++k)
         line << (k ? ", " : "") << Tromlet::GoalKindName(static_cast<Tromlet::GoalKind>(k)) << " " << _kinds[k];
+    const int goals = effect ? effect->TotalGoal : 0;
+    // A shot that did not score: the shots less the goals that did not come from a dribble.
+    const int shotGoals = goals - _kinds[static_cast<size_t>(Tromlet::GoalKind::DribbleGoal)];
+    auto* shuttle = Find<Tromlet::GateShuttle>(world);
     line << "), dollars " << (effect ? effect->Dollar : 0) << ", seconds " << std::fixed;
     line.precision(2);
-    line << seconds;
+    line << seconds << ", shots " << _shots << ", missed " << std::max(0, _shots - shotGoals) << ", shuttle from ";
+    if (shuttle && goals >= shuttle->FromGoal)
+        line << shuttle->FromGoal;
+    else
+        line << "-";
     *_out << line.str() << std::endl;
     if (_limit && _rounds >= *_limit) world.Quit();
 }
@@ -133,7 +156,7 @@ void Autoplay::PlayBall(engine::World& world, double now) {
     if (shoot) {
         // Aimed like a player's thumb: somewhere across the mouth, now and then onto the bar.
         const float reach = Tromlet::Pitch::kMouthHalfWidth + 0.15f;
-        float across = world.Random().Range(-reach, reach);
+        float across = _random.Range(-reach, reach) * _skill.shotSpread;
         aim = engine::Vec3{g.x + across - b.x, 0, g.z + 0.4f - b.z}.Normalized();
     } else {
         // Roll towards the line of the goal's centre, a little up the pitch.
@@ -159,14 +182,21 @@ void Autoplay::PlayBall(engine::World& world, double now) {
         return;
     }
     engine::Vec2 point = *found;
+    if (_skill.touchError > 0) {
+        // A thumb lands near its mark, not on it.
+        engine::Vec3 off{_random.Range(-1.0f, 1.0f), 0, _random.Range(-1.0f, 1.0f)};
+        engine::Vec3 screen = camera->WorldToScreen(b - aim * kTapBehind + off * _skill.touchError);
+        if (!OnAControl(events, {screen.x, screen.y})) point = {screen.x, screen.y};
+    }
     if (shoot) {
+        ++_shots;
         _source->DoubleTap(now, point);
     } else {
         _source->Tap(now, point);
     }
     _kickedFrom = b;
     // A shot's flight and a dribble's roll both settle within this.
-    _nextAction = now + (shoot ? 0.6 : kThinkSeconds);
+    _nextAction = now + (shoot ? 0.6 : _skill.thinkSeconds);
 }
 
 void Autoplay::PollInput(engine::World& world) {

@@ -7,6 +7,7 @@
 
 #include "app/ScriptPlayer.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomSource.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -17,6 +18,20 @@ class World;
 
 namespace kickvane {
 
+// How well the bot plays: how wide its shots stray across the goal's mouth, how far its thumb lands
+// from where it meant to touch, and how long it looks before each touch.
+struct AutoplaySkill {
+    // 1 aims anywhere across the mouth and a little past the posts; less aims closer to its middle.
+    float shotSpread = 1.0f;
+    // World units a touch may land off its mark, in any direction.
+    float touchError = 0.0f;
+    // Seconds between one touch and the next.
+    double thinkSeconds = 0.35;
+
+    // "weak", "normal" (the default) or "strong"; none for another name.
+    static std::optional<AutoplaySkill> Named(const std::string& name);
+};
+
 // A player for soak runs, tests and balancing. It plays through the real input path: it taps the
 // screen where a player would (behind the ball, away from where it should roll) and double-taps
 // to shoot once the ball is lined up with the goal. It answers what stands between it and a
@@ -25,8 +40,10 @@ namespace kickvane {
 // line per round. With a round limit it quits after that many rounds.
 class Autoplay : public engine::System {
 public:
+    // The bot's own choices come from its own random source, seeded with seed: they leave the
+    // game's randomness alone, so a recorded session replays without the bot.
     Autoplay(engine::ScriptedInputSource& source, ScreenPointOf screenPointOf, std::ostream& out,
-             std::optional<int64_t> rounds);
+             std::optional<int64_t> rounds, uint64_t seed, AutoplaySkill skill = {});
 
     void PollInput(engine::World& world) override;
 
@@ -57,6 +74,9 @@ private:
     // The ball's place at the last kick, to tell a tap that was not seen from one that was.
     engine::Vec3 _kickedFrom;
     int _misses = 0;
+    engine::RandomSource _random;
+    AutoplaySkill _skill;
+    int _shots = 0;
 };
 
 }  // namespace kickvane

@@ -60,6 +60,12 @@ std::string FontFile(const std::filesystem::path& fontAsset) {
     return (*json)["system"].get<std::string>();
 }
 
+// The games service and the advertisements of a window, or their headless twins. A replay runs
+// the kind its recording ran, so a window's session replays headless the same.
+bool DesktopServices(const Options& options) {
+    return options.replay.empty() ? !options.headless : options.desktopServices;
+}
+
 }  // namespace
 
 engine::GamesService& AddGamesService(engine::World& world, const engine::Settings& settings, bool headless,
@@ -90,8 +96,9 @@ void AddEngineSystems(RunContext& context) {
 
     auto& assets = world.AddSystem<engine::AssetLoader>(world);
     assets.LoadCatalogue();
-    AddHttp(world, context.settings, options.headless);
-    AddGamesService(world, context.settings, options.headless, options.dataDir, assets.Root());
+    // A recorded or replayed run waits for its answers too: the frame they arrive in is part of it.
+    AddHttp(world, context.settings, options.headless || !options.record.empty() || !options.replay.empty());
+    AddGamesService(world, context.settings, !DesktopServices(options), options.dataDir, assets.Root());
 
     engine::RenderOptions renderOptions;
     renderOptions.backend = ChooseBackend(options);
@@ -106,7 +113,7 @@ void AddEngineSystems(RunContext& context) {
     // The house advertisement; headless, its twin ends each show as the settings say.
     engine::HouseAdsOptions adsOptions = engine::HouseAdsOptionsFrom(context.settings);
     adsOptions.items = HouseAdItemsFromShop(assets.Root());
-    if (options.headless) {
+    if (!DesktopServices(options)) {
         auto& ads = world.AddSystemAs<engine::AdsService, engine::ScriptedAds>(world, adsOptions);
         for (const std::string& placement : adsOptions.placements)
             ads.SetOutcome(placement, engine::ScriptedAdFrom(context.settings, placement));

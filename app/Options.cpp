@@ -49,6 +49,7 @@ const std::map<std::string, void (*)(Options&)>& Switches() {
         {"--tv", [](Options& o) { o.tv = true; }},
         {"--dev-panel", [](Options& o) { o.devPanel = true; }},
         {"--autoplay", [](Options& o) { o.autoplay = true; }},
+        {"--watch", [](Options& o) { o.watch = true; }},
         {"--help", [](Options& o) { o.help = true; }},
         {"-h", [](Options& o) { o.help = true; }},
         {"--version", [](Options& o) { o.version = true; }},
@@ -71,6 +72,12 @@ const std::map<std::string, Setter>& ValueFlags() {
         {"--data-dir", [](Options& o, const std::string& f, const std::string& v) { o.dataDir = NonEmpty(f, v); }},
         {"--settings", [](Options& o, const std::string& f, const std::string& v) { o.settings = NonEmpty(f, v); }},
         {"--log-file", [](Options& o, const std::string& f, const std::string& v) { o.logFile = NonEmpty(f, v); }},
+        {"--skill",
+         [](Options& o, const std::string& f, const std::string& v) {
+             if (v != "weak" && v != "normal" && v != "strong")
+                 throw UsageError(f + " needs weak, normal or strong, not '" + v + "'");
+             o.skill = v;
+         }},
         {"--rounds", [](Options& o, const std::string& f, const std::string& v) { o.rounds = ParseCount(f, v, INT64_C(1) << 40); }},
         {"--seed",
          [](Options& o, const std::string& f, const std::string& v) {
@@ -80,6 +87,10 @@ const std::map<std::string, Setter>& ValueFlags() {
                  throw UsageError(f + " needs a whole number of 0 or more, not '" + v + "'");
              o.seed = value;
          }},
+        {"--record", [](Options& o, const std::string& f, const std::string& v) { o.record = NonEmpty(f, v); }},
+        {"--record-last", [](Options& o, const std::string& f, const std::string& v) { o.recordLast = ParseSeconds(f, v, false); }},
+        {"--replay", [](Options& o, const std::string& f, const std::string& v) { o.replay = NonEmpty(f, v); }},
+        {"--until", [](Options& o, const std::string& f, const std::string& v) { o.until = ParseSeconds(f, v, false); }},
         {"--assets", [](Options& o, const std::string& f, const std::string& v) { o.assets = NonEmpty(f, v); }},
         {"--width", [](Options& o, const std::string& f, const std::string& v) { o.width = static_cast<int>(ParseCount(f, v, 16384)); }},
         {"--height", [](Options& o, const std::string& f, const std::string& v) { o.height = static_cast<int>(ParseCount(f, v, 16384)); }},
@@ -124,6 +135,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
         frameTimeGiven |= flag == "--frame-time";
     }
     if (o.rounds && !o.autoplay) throw UsageError("--rounds applies to --autoplay runs");
+    if (o.skill != "normal" && !o.autoplay) throw UsageError("--skill applies to --autoplay runs");
+    if (o.recordLast && o.record.empty()) throw UsageError("--record-last applies to --record runs");
+    if ((o.watch || o.until) && o.replay.empty()) throw UsageError("--watch and --until apply to --replay runs");
+    if (!o.replay.empty()) {
+        // A replay's input, screen, seed and data all come from the recording.
+        if (o.autoplay || !o.script.empty() || !o.record.empty())
+            throw UsageError("--replay plays a recording: it takes no --autoplay, --script or --record");
+        if (o.headless || o.seed || o.width || o.height || o.frames || o.seconds || o.tv || o.devPanel || frameTimeGiven)
+            throw UsageError("--replay takes its screen, seed, mode and frames from the recording (--watch shows it in "
+                             "a window, --until stops it early)");
+    }
     if (frameTimeGiven && !o.headless)
         throw UsageError("--frame-time applies to --headless runs; a window measures its frame time");
     return o;
@@ -153,8 +175,14 @@ std::string HelpText() {
            "  --dev-panel           show the developer test panel (F12 shows the log)\n"
            "  --autoplay            a bot plays rounds through the input, one line per round\n"
            "  --rounds N            with --autoplay: stop after N rounds\n"
+           "  --skill LEVEL         with --autoplay: weak, normal (default) or strong\n"
            "  --seed N              seed of the game's randomness (headless default 1; a window: the clock)\n"
            "  --width W, --height H the logical screen in pixels (default 540 x 960)\n"
+           "  --record FILE         record the session (input, frame times, starting records) into FILE\n"
+           "  --record-last S       with --record: keep only the last S seconds, written at the end or on F11\n"
+           "  --replay FILE         play a recording headless and check it ends as the recorded run did\n"
+           "  --watch               with --replay: show it in a window at its recorded pace\n"
+           "  --until T             with --replay: stop once T seconds have run\n"
            "  --help, --version\n"
            "\n"
            "Exit codes: 0 done, 1 runtime failure, 2 bad command line, 3 bad script.\n";

@@ -36,6 +36,18 @@ struct Options {
     // A bot plays the rounds through the input; with rounds, it stops after that many.
     bool autoplay = false;
     std::optional<int64_t> rounds;
+    // The bot's skill: "weak", "normal" or "strong".
+    std::string skill = "normal";
+    // Records the session into this file; with recordLast, keeps only that many seconds of it.
+    std::string record;
+    std::optional<double> recordLast;
+    // Plays a recording instead of live input: headless, or in a window at its own pace (watch),
+    // up to `until` seconds when given.
+    std::string replay;
+    bool watch = false;
+    std::optional<double> until;
+    // Set by a replay of a window recording: the window's games service and advertisements run.
+    bool desktopServices = false;
     std::optional<int> width;
     std::optional<int> height;
     bool help = false;

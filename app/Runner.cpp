@@ -9,14 +9,28 @@
 #include <ostream>
 #include <thread>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "app/CommandLine.h"
 #include "app/ExitCode.h"
+#include "app/SessionRecording.h"
 #include "engine/core/AssetRoot.h"
+#include "engine/core/FileWriter.h"
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/LiveInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/json/Json.h"
+#include "engine/platform/GamesRecord.h"
+#include "engine/platform/LocalGamesService.h"
 #include "engine/storage/DataDir.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/storage/SafeFile.h"
+#include "game/data/LocalSave.h"
 
 namespace kickvane {
 namespace {
@@ -45,6 +59,49 @@ struct AssetRootGuard {
 void Report(std::ostream& err, const std::string& message) {
     err << "kickvane: " << message << "\n";
     engine::Log::FileOnly(engine::LogLevel::Error, message);
+}
+
+// The calendar clock of a recorded or replayed run starts at the recorded moment and moves with
+// the world's own clock; any other run reads the system's.
+struct WallClockGuard {
+    ~WallClockGuard() { engine::WallClock::SetSource({}); }
+};
+
+// Removes the replay's own folder (settings and, unless --data-dir named one, its data).
+struct FolderGuard {
+    std::filesystem::path folder;
+    ~FolderGuard() {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+};
+
+// The recorded frames' input, each frame's events handed over at that frame's poll.
+class ReplaySource : public engine::InputSource {
+public:
+    ReplaySource(const Recording& recording, const size_t& frame) : _recording(recording), _frame(frame) {}
+    void Poll(double, std::vector<engine::InputEvent>& out) override {
+        if (_frame >= _recording.frames.size() || _frame == _delivered) return;
+        _delivered = _frame;
+        const auto& events = _recording.frames[_frame].events;
+        out.insert(out.end(), events.begin(), events.end());
+    }
+
+private:
+    const Recording& _recording;
+    const size_t& _frame;
+    size_t _delivered = SIZE_MAX;
+};
+
+// What a recording copies of the data directory: the game's own files, not locks, leftovers of a
+// killed writer or files set aside.
+bool IsRecordedFile(const std::filesystem::directory_entry& entry) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) return false;
+    const std::string name = entry.path().filename().string();
+    for (const char* skip : {".lock", ".tmp-", ".corrupt-", ".unreadable-"})
+        if (name.find(skip) != std::string::npos) return false;
+    return true;
 }
 
 std::string Seconds(double s) {
@@ -127,18 +184,39 @@ int Runner::Run(std::ostream& err) {
 
 int Runner::Start(std::ostream& err) {
     int exitCode = ExitOk;
+    FolderGuard replayFolder;
+    if (!_options.replay.empty()) {
+        bool ready = PrepareReplay(err, exitCode);
+        replayFolder.folder = _replayFolder;
+        if (!ready) return exitCode;
+    }
     if (!Prepare(err, exitCode)) return exitCode;
+    const bool session = !_options.record.empty() || _replay;
 
     engine::WorldOptions worldOptions;
-    worldOptions.settleBackgroundWork = _options.headless;
+    // A recorded run waits for its loads within the frame, as a headless one does, so that its
+    // replay sees them finish in the same frames.
+    worldOptions.settleBackgroundWork = _options.headless || session;
     // A headless run repeats byte for byte; a window plays differently each time unless seeded.
     worldOptions.randomSeed = _options.seed.value_or(_options.headless ? 1 : engine::RandomSource::ClockSeed());
-    if (!_options.headless) {
+    if (!_options.headless && !session) {
         auto start = Clock::now();
         worldOptions.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     }
+    const uint64_t seed = worldOptions.randomSeed;
     engine::World world(std::move(worldOptions));
     const engine::Vec2 screen{float(_options.ScreenWidth()), float(_options.ScreenHeight())};
+
+    WallClockGuard wallClock;
+    std::unique_ptr<Recording> recordingStart;
+    if (session) {
+        // Taken before the game opens its save: the records as the session found them.
+        if (!_options.record.empty()) recordingStart = std::make_unique<Recording>(StartRecording(seed));
+        const int64_t start = _replay ? _replay->clockMilliseconds : recordingStart->clockMilliseconds;
+        engine::WallClock::SetSource([&world, start] {
+            return start + static_cast<int64_t>(std::llround(world.GetTime().RealTimeSinceStartup() * 1000));
+        });
+    }
 
     // The script player polls before input, so a click's tap is seen in the frame it happens.
     auto scripted = std::make_unique<engine::ScriptedInputSource>();
@@ -152,11 +230,31 @@ int Runner::Start(std::ostream& err) {
     input.SetTapRules(tapRules);
     // TV mode comes from --tv or the settings; Enter then confirms like the remote's centre button.
     input.SetReturnActsAsButton0(_options.tv || _settings.GetBool("tvMode", false));
-    input.AddSource(std::move(scripted));
     engine::LiveInputSource* live = nullptr;
-    if (!_options.headless) {
-        live = static_cast<engine::LiveInputSource*>(&input.AddSource(std::make_unique<engine::LiveInputSource>()));
-        live->SetQuitHandler([&world] { world.Quit(); });
+    std::unique_ptr<engine::LiveInputSource> watchWindow;
+    if (_replay) {
+        // Only the recorded input reaches the game; a watched replay's window is read for its
+        // close button alone.
+        input.AddSource(std::make_unique<ReplaySource>(*_replay, _replayFrame));
+        if (!_options.headless) {
+            watchWindow = std::make_unique<engine::LiveInputSource>();
+            live = _watchWindow = watchWindow.get();
+            live->SetQuitHandler([&world] { world.Quit(); });
+        }
+    } else {
+        input.AddSource(std::move(scripted));
+        if (!_options.headless) {
+            live = static_cast<engine::LiveInputSource*>(&input.AddSource(std::make_unique<engine::LiveInputSource>()));
+            live->SetQuitHandler([&world] { world.Quit(); });
+        }
+    }
+    if (recordingStart) {
+        _recorder = &world.AddSystemAs<engine::SessionRecorder, SessionRecording>(std::move(*recordingStart),
+                                                                                   _options.record, _options.recordLast);
+        SessionRecording* recorder = _recorder;
+        input.SetEventObserver([recorder](double, const std::vector<engine::InputEvent>& events) {
+            recorder->AddEvents(events);
+        });
     }
 
     RunContext context{world, _options, _settings, input, scriptedSource, live, _hooks};
@@ -177,8 +275,208 @@ int Runner::Start(std::ostream& err) {
         engine::Log::Error("No scene is registered at build index 0; there is nothing to run");
         return ExitRuntimeFailure;
     }
+    // The lines the scenes write are part of what a replay must repeat.
+    int sink = 0;
+    if (session)
+        sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
+            ++_logLines;
+            _logText += std::to_string(static_cast<int>(level));
+            _logText += ' ';
+            _logText += message;
+            _logText += '\n';
+        });
+    struct SinkGuard {
+        int id;
+        ~SinkGuard() {
+            if (id) engine::Log::RemoveSink(id);
+        }
+    } sinkGuard{sink};
     world.LoadScene(0);
-    return Play(world, player);
+    int result = Play(world, player);
+    if (!session) return result;
+    engine::Log::RemoveSink(sink);
+    sinkGuard.id = 0;
+    RecordingEnd end = EndState(world);
+    if (_recorder) {
+        std::string error;
+        if (!_recorder->Finish(end, error)) {
+            Report(err, error);
+            return ExitRuntimeFailure;
+        }
+    }
+    if (_replay && result == ExitOk) return CheckReplay(err, end);
+    return result;
+}
+
+bool Runner::PrepareReplay(std::ostream& err, int& exitCode) {
+    try {
+        _replay = std::make_unique<Recording>(LoadRecording(_options.replay));
+    } catch (const RecordingError& e) {
+        Report(err, e.what());
+        exitCode = ExitScriptError;
+        return false;
+    }
+    exitCode = ExitRuntimeFailure;
+    const Recording& r = *_replay;
+    if (r.build != Version())
+        engine::Log::Warning("The recording was made by build " + r.build + " and this is " + Version() +
+                             ": its replay may go differently");
+    std::error_code ec;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "kickvane-replay-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        Report(err, "no folder for the replay could be made in " + std::filesystem::temp_directory_path(ec).string());
+        return false;
+    }
+    _replayFolder = folder;
+
+    // The recorded settings, with the secrets the recording left out taken from this player's own.
+    const std::filesystem::path ownFile = engine::Settings::Resolve(_options.settings);
+    std::string own, error;
+    if (!ownFile.empty() && engine::ReadWholeFile(ownFile, own, error, engine::Settings::MaxFileBytes) !=
+                                engine::ReadResult::Read) {
+        if (!_options.settings.empty()) {
+            Report(err, "the settings file " + ownFile.string() + " cannot be read: " + error);
+            return false;
+        }
+        own.clear();
+    }
+    std::string settings;
+    try {
+        settings = SettingsWithSecrets(r.settingsJson, r.secrets, own);
+    } catch (const std::exception& e) {
+        Report(err, "the replay's secrets cannot be taken from " + ownFile.string() + ": " + e.what());
+        return false;
+    }
+    const std::filesystem::path settingsFile = _replayFolder / "settings.json";
+    if (!engine::WriteFileAtomically(settingsFile, settings, error)) {
+        Report(err, error);
+        return false;
+    }
+
+    // A fresh copy of the records the session started with.
+    std::filesystem::path data = _options.dataDir.empty() ? _replayFolder / "data" : std::filesystem::path(_options.dataDir);
+    if (!_options.dataDir.empty() && std::filesystem::exists(data, ec) && !std::filesystem::is_empty(data, ec)) {
+        Report(err, "the replay starts from the recorded records and needs an empty data directory; " + data.string() +
+                        " is not empty");
+        return false;
+    }
+    std::filesystem::create_directories(data, ec);
+    ::chmod(data.c_str(), 0700);
+    for (const RecordedFile& f : r.files) {
+        if (!engine::WriteFileAtomically(data / f.name, f.bytes, error)) {
+            Report(err, error);
+            return false;
+        }
+    }
+
+    _options.settings = settingsFile.string();
+    _options.dataDir = data.string();
+    _options.seed = r.seed;
+    _options.width = r.width;
+    _options.height = r.height;
+    _options.tv = r.tv;
+    _options.devPanel = r.devPanel;
+    _options.headless = !_options.watch;
+    _options.desktopServices = r.window;
+    if (_options.until) _options.seconds = *_options.until;
+    return true;
+}
+
+Recording Runner::StartRecording(uint64_t seed) const {
+    Recording r;
+    r.build = Version();
+    r.seed = seed;
+    r.width = _options.ScreenWidth();
+    r.height = _options.ScreenHeight();
+    r.window = !_options.headless;
+    r.tv = _options.tv;
+    r.devPanel = _options.devPanel;
+    r.clockMilliseconds = engine::WallClock::SystemMilliseconds();
+    std::string text = "{}", error;
+    if (!_settings.Source().empty() &&
+        engine::ReadWholeFile(_settings.Source(), text, error, engine::Settings::MaxFileBytes) != engine::ReadResult::Read)
+        text = "{}";
+    try {
+        // The account a window signs in with when none is set is the system user's: the replay
+        // may run under another one, so the recording names it.
+        engine::JsonValue tree = engine::ParseJson(text);
+        if (r.window && _settings.GetString("gamesService.account").empty()) {
+            if (!tree["gamesService"].is_object()) tree["gamesService"] = engine::JsonValue::object();
+            tree["gamesService"]["account"] = engine::LocalProfileAccount();
+        }
+        text = engine::ToCompactText(tree);
+    } catch (const std::exception&) {
+        text = "{}";
+    }
+    r.settingsJson = SettingsWithoutSecrets(text, r.secrets);
+    const std::filesystem::path dir = engine::DataDir(_options.dataDir).Path();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (!IsRecordedFile(entry)) continue;
+        RecordedFile file{entry.path().filename().string(), {}};
+        if (engine::ReadWholeFile(entry.path(), file.bytes, error, engine::PrefStore::MaxFileBytes) ==
+            engine::ReadResult::Read)
+            r.files.push_back(std::move(file));
+        else
+            engine::Log::Warning("The recording leaves out " + entry.path().string() + ": " + error);
+    }
+    std::sort(r.files.begin(), r.files.end(), [](const RecordedFile& a, const RecordedFile& b) { return a.name < b.name; });
+    return r;
+}
+
+RecordingEnd Runner::EndState(engine::World&) const {
+    RecordingEnd end;
+    end.frames = _framesPlayed;
+    const std::filesystem::path dir = engine::DataDir(_options.dataDir).Path();
+    // The records as the game reads them: their stored text is encrypted afresh at every save.
+    Tromlet::LocalSave save(dir, engine::PrefStore::OpenOptions{true, 0});
+    for (const char* key : {"User", "Device"}) {
+        std::string state = "none";
+        try {
+            if (auto json = save.ReadJson(key)) state = Digest(*json);
+        } catch (const std::exception&) {
+            state = "unreadable";
+        }
+        end.digests.emplace_back(key, state);
+    }
+    // The games service's file too (scores and achievements); the analytics file is left out, as
+    // it names the machine's system and release.
+    std::string bytes, error;
+    auto read = engine::ReadWholeFile(dir / engine::GamesRecord::FileName, bytes, error);
+    end.digests.emplace_back(engine::GamesRecord::FileName, read == engine::ReadResult::Read ? Digest(bytes) : "none");
+    end.logLines = _logLines;
+    end.logDigest = Digest(_logText);
+    return end;
+}
+
+int Runner::CheckReplay(std::ostream& err, const RecordingEnd& end) const {
+    const Recording& r = *_replay;
+    std::string skip;
+    if (!r.end) skip = "the recording has no end section (its run did not end normally)";
+    else if (r.droppedSeconds > 0) skip = "the recording keeps only the last part of its session";
+    else if (_options.until) skip = "the replay stopped early (--until)";
+    if (!skip.empty()) {
+        engine::Log::Info("The replay was not compared with its recording: " + skip);
+        return ExitOk;
+    }
+    std::vector<std::string> differences;
+    if (end.frames != r.end->frames)
+        differences.push_back(std::to_string(end.frames) + " frames, the recording " + std::to_string(r.end->frames));
+    for (const auto& [name, digest] : r.end->digests) {
+        auto mine = std::find_if(end.digests.begin(), end.digests.end(), [&](const auto& d) { return d.first == name; });
+        if (mine == end.digests.end() || mine->second != digest) differences.push_back("the " + name + " record");
+    }
+    if (end.logLines != r.end->logLines || end.logDigest != r.end->logDigest)
+        differences.push_back("the log (" + std::to_string(end.logLines) + " lines, the recording " +
+                              std::to_string(r.end->logLines) + ")");
+    if (differences.empty()) {
+        engine::Log::Info("The replay matches its recording: " + std::to_string(end.frames) + " frames");
+        return ExitOk;
+    }
+    std::string list;
+    for (const std::string& d : differences) list += (list.empty() ? "" : "; ") + d;
+    Report(err, "the replay of " + _options.replay + " ended differently from its recording: " + list);
+    return ExitRuntimeFailure;
 }
 
 int Runner::Play(engine::World& world, ScriptPlayer* player) {
@@ -187,15 +485,28 @@ int Runner::Play(engine::World& world, ScriptPlayer* player) {
     auto last = Clock::now();
     while (!Finished(world, frames)) {
         auto frameStart = Clock::now();
-        double dt = _options.headless
-                        ? _options.frameTime
-                        : std::min(kLongestFrame, std::chrono::duration<double>(frameStart - last).count());
+        double dt = _replay            ? _replay->frames[_replayFrame].deltaTime
+                    : _options.headless ? _options.frameTime
+                                        : std::min(kLongestFrame, std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
         if (_hooks.drawNextFrame && ScreenshotDueBy(world.GetTime().UnscaledTime() + dt)) _hooks.drawNextFrame();
+        if (_recorder) _recorder->BeginFrame(static_cast<float>(dt));
+        if (_watchWindow) {
+            std::vector<engine::InputEvent> ignored;
+            _watchWindow->Poll(world.GetTime().UnscaledTime(), ignored);
+        }
         world.Frame(static_cast<float>(dt));
+        if (_recorder) _recorder->EndFrame();
+        if (_replay) ++_replayFrame;
         ++frames;
+        _framesPlayed = frames;
         RunDueActions(world, false);
         if (_options.headless) continue;
+        if (_replay) {
+            // A watched replay keeps the recorded pace.
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(dt));
+            continue;
+        }
         int fps = world.GetTime().TargetFrameRate() > 0 ? world.GetTime().TargetFrameRate() : kFallbackFrameRate;
         std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }
@@ -213,6 +524,7 @@ bool Runner::ScreenshotDueBy(double time) const {
 
 bool Runner::Finished(engine::World& world, int64_t frames) const {
     if (world.QuitRequested()) return true;
+    if (_replay && _replayFrame >= _replay->frames.size()) return true;
     if (_options.frames && frames >= *_options.frames) return true;
     return _options.seconds && world.GetTime().UnscaledTime() + kTimeSlack >= *_options.seconds;
 }

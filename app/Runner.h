@@ -1,10 +1,13 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Recording.h"
 #include "app/SceneDump.h"
 #include "app/ScriptPlayer.h"
 #include "engine/platform/Settings.h"
@@ -19,6 +22,7 @@ class World;
 namespace kickvane {
 
 struct AppHooks;
+class SessionRecording;
 
 // What a hook that adds systems gets to work with.
 struct RunContext {
@@ -71,6 +75,13 @@ private:
         std::string file;
     };
     bool Prepare(std::ostream& err, int& exitCode);
+    // Loads the recording to replay and lays out its settings and data in a folder of its own.
+    bool PrepareReplay(std::ostream& err, int& exitCode);
+    // The first part of a recording: how the run starts, and the data directory's files.
+    Recording StartRecording(uint64_t seed) const;
+    // What the run ended with, for a recording's end section and a replay's comparison.
+    RecordingEnd EndState(engine::World& world) const;
+    int CheckReplay(std::ostream& err, const RecordingEnd& end) const;
     // A screenshot not yet taken whose time comes by then.
     bool ScreenshotDueBy(double time) const;
     int Start(std::ostream& err);
@@ -86,6 +97,16 @@ private:
     std::vector<TimedAction> _actions;
     size_t _nextAction = 0;
     bool _failed = false;
+
+    std::unique_ptr<Recording> _replay;
+    size_t _replayFrame = 0;
+    std::filesystem::path _replayFolder;
+    SessionRecording* _recorder = nullptr;
+    engine::LiveInputSource* _watchWindow = nullptr;
+    // The log lines written while the scenes run, counted and digested for the end section.
+    int64_t _framesPlayed = 0;
+    uint64_t _logLines = 0;
+    std::string _logText;
 };
 
 }  // namespace kickvane

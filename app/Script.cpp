@@ -96,7 +96,7 @@ ScriptCommand ParseLine(const LineParser& p, const std::vector<std::string>& w, 
         auto key = engine::KeyFromName(w[2]);
         if (!key)
             p.Fail("unknown key '" + w[2] + "'; known: Escape, Return, Space, Backspace, Tab, Up, Down, Left, Right, "
-                   "ControllerButton0, F12");
+                   "ControllerButton0, F11, F12");
         c.key = *key;
         c.seconds = w.size() == 4 ? p.Seconds(w[3], "duration") : engine::ScriptedInputSource::TapPressSeconds;
     } else if (verb == "pad") {

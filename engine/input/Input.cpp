@@ -32,6 +32,8 @@ Channel ChannelOf(const InputEvent& e) {
         case InputEventType::MouseButtonUp: return {2, 0};
         case InputEventType::KeyDown:
         case InputEventType::KeyUp: return {3, KeyIndex(e.key)};
+        case InputEventType::WindowResize:
+        case InputEventType::FocusChange: return {4, 0};
     }
     return {0, 0};
 }
@@ -124,6 +126,7 @@ void Input::Collect(double now, std::vector<InputEvent>& events) {
     for (auto& source : _sources) source->Poll(now, fresh);
     std::stable_sort(fresh.begin(), fresh.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    if (_observer) _observer(now, fresh);
     events.insert(events.end(), fresh.begin(), fresh.end());
 }
 
@@ -200,6 +203,8 @@ bool Input::Apply(const InputEvent& e) {
         case InputEventType::MouseButtonUp: return ApplyMouseButton(e, false);
         case InputEventType::KeyDown: return ApplyKey(e.key, true);
         case InputEventType::KeyUp: return ApplyKey(e.key, false);
+        case InputEventType::WindowResize:
+        case InputEventType::FocusChange: return true;
     }
     return true;
 }

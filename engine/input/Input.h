@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -54,6 +55,10 @@ public:
 
     // Sources are polled in the order added; their events are merged by time.
     InputSource& AddSource(std::unique_ptr<InputSource> source);
+    // Called at every refresh with the refresh time and the sources' events of that refresh,
+    // merged, before anything is applied: what a session recorder keeps.
+    using EventObserver = std::function<void(double now, const std::vector<InputEvent>& events)>;
+    void SetEventObserver(EventObserver observer) { _observer = std::move(observer); }
 
     void SetTapRules(TapRules rules) { _tapRules = rules; }
     const TapRules& GetTapRules() const { return _tapRules; }
@@ -138,6 +143,7 @@ private:
     bool LogicalKeyHeld(Key key) const;
 
     std::vector<std::unique_ptr<InputSource>> _sources;
+    EventObserver _observer;
     TapRules _tapRules;
     bool _mouseActsAsTouch = true;
     bool _returnActsAsButton0 = false;

@@ -16,6 +16,11 @@ enum class InputEventType {
     MouseButtonUp,
     KeyDown,
     KeyUp,
+    // The window's own happenings, kept so that a recorded session holds them; the input state
+    // does not change for them. WindowResize carries the new size in position; FocusChange
+    // carries 1 (gained) or 0 (lost) in button.
+    WindowResize,
+    FocusChange,
 };
 
 // One raw happening reported by an input source, in screen pixels (origin bottom left, y up).
@@ -44,6 +49,14 @@ struct InputEvent {
         e.time = time;
         e.position = position;
         e.button = button;
+        return e;
+    }
+    static InputEvent Window(InputEventType type, double time, Vec2 size, int focused = 0) {
+        InputEvent e;
+        e.type = type;
+        e.time = time;
+        e.position = size;
+        e.button = focused;
         return e;
     }
     static InputEvent KeyEvent(InputEventType type, double time, Key key) {

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 constexpr std::array<const char*, KeyCount> kNames = {
-    "Unknown", "Escape", "Return", "Space", "Backspace", "Tab", "Up", "Down", "Left", "Right", "ControllerButton0", "F12",
+    "Unknown", "Escape", "Return", "Space", "Backspace", "Tab", "Up", "Down", "Left", "Right", "ControllerButton0", "F11", "F12",
 };
 
 constexpr std::array<std::pair<const char*, Key>, 4> kAliases = {{

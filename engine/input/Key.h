@@ -19,6 +19,7 @@ enum class Key {
     Left,
     Right,
     ControllerButton0,
+    F11,  // saves the session recording, when the run records one
     F12,  // toggles the in-game log viewer
 };
 

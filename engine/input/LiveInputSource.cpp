@@ -25,6 +25,7 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
+        case SDLK_F11: return Key::F11;
         case SDLK_F12: return Key::F12;
         default: return std::nullopt;
     }
@@ -157,6 +158,12 @@ void LiveInputSource::Poll(double now, std::vector<InputEvent>& out) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SetWindowSize(e.window.data1, e.window.data2);
                     if (_onResize) _onResize(e.window.data1, e.window.data2);
+                    out.push_back(InputEvent::Window(InputEventType::WindowResize, time,
+                                                     {float(e.window.data1), float(e.window.data2)}));
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    out.push_back(InputEvent::Window(InputEventType::FocusChange, time, {},
+                                                     e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1 : 0));
                 }
                 break;
             case SDL_KEYDOWN:

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Platform.h"
 
@@ -17,7 +18,7 @@ namespace engine {
 namespace {
 
 std::string UtcNow() {
-    std::time_t now = std::time(nullptr);
+    std::time_t now = static_cast<std::time_t>(WallClock::NowSeconds());
     std::tm utc{};
     ::gmtime_r(&now, &utc);
     char text[32];

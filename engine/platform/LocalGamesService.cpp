@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/json/Json.h"
@@ -140,8 +141,7 @@ LocalGamesService::LocalGamesService(World& world, GamesServiceOptions options)
 
 int64_t LocalGamesService::Now() const {
     if (_options.clock) return _options.clock();
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    return WallClock::NowSeconds();
 }
 
 void LocalGamesService::Later(std::function<void()> fn) { _later.push_back(std::move(fn)); }

@@ -4,6 +4,7 @@
 #include "engine/core/LogMask.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/SessionRecorder.h"
 #include "engine/ui/Label.h"
 
 namespace Tromlet {
@@ -77,6 +78,19 @@ void Reporter::Refresh() {
         _changed = false;
     }
     if (Lines) Lines->SetText(Text());
+}
+
+bool Reporter::SaveRecording() {
+    engine::World* world = engine::World::Current();
+    auto* recorder = world ? world->GetSystem<engine::SessionRecorder>() : nullptr;
+    if (!recorder) {
+        engine::Log::Warning("[Recording] This run records no session; start it with --record FILE");
+        return false;
+    }
+    std::string message;
+    bool saved = recorder->SaveNow(message);
+    engine::Log::Write(saved ? engine::LogLevel::Info : engine::LogLevel::Warning, "[Recording] " + message);
+    return saved;
 }
 
 void Reporter::OnFrame() {

@@ -35,6 +35,10 @@ public:
     // The viewer of the run, if one is awake.
     static Reporter* Current();
 
+    // Asks the run's session recording (when it records one) to write what it holds so far, and
+    // logs where it went or why it did not; false when nothing was written.
+    static bool SaveRecording();
+
 protected:
     void OnCreate() override;
     void OnFrame() override;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/platform/GamesService.h"
 #include "game/data/AnalyticsData.h"
@@ -37,8 +38,7 @@ Manager& Hub() {
 }
 
 int64_t DeviceTimeMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return engine::WallClock::NowMilliseconds();
 }
 
 }  // namespace

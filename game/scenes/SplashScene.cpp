@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
@@ -35,6 +36,26 @@ engine::SceneObject& BuildReporter(engine::Scene& scene) {
     lines.SetAlignment(engine::TextAlignment::LowerLeft);
     lines.color = {0.85f, 0.95f, 0.85f, 1.0f};
     lines.raycastTarget = false;
+    // The viewer's one action: write the session recording kept so far, for a report of a fault.
+    engine::SceneObject& save = scene.Create("SaveRecording", &view);
+    auto& saveRect = save.Add<engine::LayoutRect>();
+    saveRect.SetAnchors({1, 1}, {1, 1});
+    saveRect.SetPivot({1, 1});
+    saveRect.SetSizeDelta({260, 64});
+    saveRect.SetAnchoredPosition({-20, -20});
+    auto& saveImage = save.Add<engine::UiImage>();
+    saveImage.color = {0.16f, 0.42f, 0.22f, 1.0f};
+    auto& saveButton = save.Add<engine::Button>();
+    saveButton.targetGraphic = &saveImage;
+    saveButton.onClick.AddBoundListener([] { Reporter::SaveRecording(); });
+    engine::SceneObject& saveText = scene.Create("Text", &save);
+    saveText.Add<engine::LayoutRect>().Stretch();
+    auto& saveLabel = saveText.Add<engine::Label>();
+    saveLabel.SetText("Save recording");
+    saveLabel.SetFontSize(28);
+    saveLabel.SetAlignment(engine::TextAlignment::MiddleCenter);
+    saveLabel.color = {1, 1, 1, 1};
+    saveLabel.raycastTarget = false;
     auto& viewer = root.Add<Reporter>();
     viewer.View = &view;
     viewer.Lines = &lines;

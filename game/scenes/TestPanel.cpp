@@ -25,8 +25,8 @@ namespace {
 
 constexpr engine::Color kPanelColor{0.05f, 0.05f, 0.08f, 0.75f};
 constexpr engine::Color kButtonColor{0.30f, 0.30f, 0.36f, 1.0f};
-constexpr engine::Vec2 kButtonSize{300, 84};
-constexpr float kGap = 14;
+constexpr engine::Vec2 kButtonSize{300, 64};
+constexpr float kGap = 10;
 
 PopupManager& Popups() {
     Manager* hub = Manager::GetInstance();
@@ -105,6 +105,8 @@ void TestPanel::ToggleLog() {
     if (Reporter* viewer = Reporter::Current()) viewer->Toggle();
 }
 
+void TestPanel::SaveRecording() { Reporter::SaveRecording(); }
+
 void TestPanel::ShowInterstitial() {
     Manager* hub = Manager::GetInstance();
     if (!hub || !hub->Ads) throw std::logic_error("the test panel found no ads manager on the service hub");
@@ -132,7 +134,7 @@ engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
     auto& rect = panel.Add<engine::LayoutRect>();
     rect.SetAnchors({0, 1}, {0, 1});
     rect.SetPivot({0, 1});
-    const int buttons = 9;
+    const int buttons = 10;
     rect.SetSizeDelta({kButtonSize.x + 2 * kGap, 80 + buttons * (kButtonSize.y + kGap)});
     rect.SetAnchoredPosition({12, -120});
     panel.Add<engine::UiImage>().color = kPanelColor;
@@ -158,6 +160,7 @@ engine::SceneObject& BuildTestPanel(engine::SceneObject& parent) {
     AddPanelButton(panel, "Interstitial", 6, call(&TestPanel::ShowInterstitial));
     AddPanelButton(panel, "Rewarded", 7, call(&TestPanel::ShowRewarded));
     AddPanelButton(panel, "Tutorial", 8, call(&TestPanel::RunTutorial));
+    AddPanelButton(panel, "Record", 9, call(&TestPanel::SaveRecording));
     return panel;
 }
 

@@ -21,6 +21,8 @@ public:
     void ShowConflict();
     void ShowConsent();
     void ToggleLog();
+    // Writes the session recording kept so far (runs started with --record).
+    void SaveRecording();
     void ShowInterstitial();
     void ShowRewarded();
     // Walks through the home screen on the guided tutorial.

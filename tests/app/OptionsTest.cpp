@@ -60,6 +60,15 @@ TEST(Options, GoodCommandLinesSetTheirFields) {
         {{"--help", "--no-such-flag"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {{"-h"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {{"--version"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
+        {{"--headless", "--record", "s.kvrec", "--record-last", "600"}, [](const Options& o) {
+             EXPECT_EQ(o.record, "s.kvrec");
+             EXPECT_EQ(o.recordLast, 600.0);
+         }},
+        {{"--replay", "s.kvrec", "--watch", "--until", "12.5", "--screenshot", "12.5:a.png"}, [](const Options& o) {
+             EXPECT_EQ(o.replay, "s.kvrec");
+             EXPECT_TRUE(o.watch);
+             EXPECT_EQ(o.until, 12.5);
+         }},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -95,6 +104,14 @@ TEST(Options, BadCommandLinesNameTheFlagAtFault) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--seed", "-1"}, "--seed needs a whole number of 0 or more, not '-1'"},
         {{"--seed", "1.5"}, "--seed needs a whole number"},
+        {{"--record-last", "60"}, "--record-last applies to --record runs"},
+        {{"--autoplay", "--skill", "expert"}, "--skill needs weak, normal or strong, not 'expert'"},
+        {{"--skill", "weak"}, "--skill applies to --autoplay runs"},
+        {{"--watch"}, "--watch and --until apply to --replay runs"},
+        {{"--until", "3"}, "--watch and --until apply to --replay runs"},
+        {{"--replay", "s.kvrec", "--autoplay"}, "--replay plays a recording"},
+        {{"--replay", "s.kvrec", "--seed", "3"}, "--replay takes its screen, seed"},
+        {{"--replay", "s.kvrec", "--headless"}, "--replay takes its screen, seed"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

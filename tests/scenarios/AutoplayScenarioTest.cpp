@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CommandLineRun.h"
 #include "HeadlessGame.h"
 
 #include <fstream>
@@ -27,29 +28,9 @@ protected:
         std::string lines;
         std::string dump;
     };
-    struct Run {
-        int code;
-        std::string lines;  // what the run printed
-        std::string errors;
-    };
-    // The command line as main() runs it, with the game's systems.
-    static Run RunGame(const std::vector<std::string>& args) {
-        kickvane::AppHooks hooks;
-        hooks.addSystems = [](kickvane::RunContext& context) {
-            kickvane::AddEngineSystems(context);
-            kickvane::AddGame(context);
-        };
-        std::ostringstream out, err;
-        testing::internal::CaptureStdout();
-        int code = kickvane::RunCommandLine(args, hooks, out, err);
-        std::string lines = testing::internal::GetCapturedStdout();
-        Tromlet::Singleton<>::Quitting = false;
-        return {code, lines, err.str()};
-    }
-    static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    using Run = scenario::CommandLineRun;
+    static Run RunGame(const std::vector<std::string>& args) { return scenario::RunGameCommandLine(args); }
+    static std::string Contents(const std::string& path) { return scenario::FileContents(path); }
     Outcome Play(const std::string& seed, const std::string& name) {
         scenario::TempDataDir data("kv-autoplay");
         std::string dump = data.Path().string() + "/" + name + ".json";

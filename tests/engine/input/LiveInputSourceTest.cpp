@@ -171,7 +171,7 @@ TEST_F(LiveInput, FingerFractionsBecomeScreenPixelsWithYUp) {
     EXPECT_EQ(events[0].pointer, events[1].pointer);
 }
 
-TEST_F(LiveInput, QuitAndResizeReachTheirHandlers) {
+TEST_F(LiveInput, QuitAndResizeReachTheirHandlersAndTheResizeAndFocusAreReported) {
     int quits = 0, width = 0, height = 0;
     source.SetQuitHandler([&] { ++quits; });
     source.SetResizeHandler([&](int w, int h) { width = w, height = h; });
@@ -185,7 +185,18 @@ TEST_F(LiveInput, QuitAndResizeReachTheirHandlers) {
     q.type = SDL_QUIT;
     SDL_PushEvent(&q);
 
-    EXPECT_TRUE(Poll().empty());
+    SDL_Event f{};
+    f.type = SDL_WINDOWEVENT;
+    f.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&f);
+
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, InputEventType::WindowResize);
+    EXPECT_EQ(events[0].position.x, 640);
+    EXPECT_EQ(events[0].position.y, 1136);
+    EXPECT_EQ(events[1].type, InputEventType::FocusChange);
+    EXPECT_EQ(events[1].button, 0);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 1136);
