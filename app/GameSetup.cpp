@@ -30,6 +30,10 @@ void AddGame(RunContext& context) {
     // The game holds the store's lock for as long as it runs.
     auto& save = world.AddSystem<Tromlet::LocalSave>(dataDir);
     if (std::string why = save.Unusable(); !why.empty()) throw std::runtime_error(why);
+    // Progress that could not be saved fails the run, after the player has been told in the game.
+    context.hooks.runFailure = [&save] {
+        return save.SaveFailure().empty() ? std::string() : "the game could not be saved: " + save.SaveFailure();
+    };
     world.AddSystem<engine::AnalyticsService>(dataDir);
     // Nothing is collected until the player has answered the consent question.
     Tromlet::AnalyticsData::OnApplicationStart();

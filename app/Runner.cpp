@@ -178,10 +178,10 @@ int Runner::Start(std::ostream& err) {
         return ExitRuntimeFailure;
     }
     world.LoadScene(0);
-    return Play(world, player);
+    return Play(world, player, err);
 }
 
-int Runner::Play(engine::World& world, ScriptPlayer* player) {
+int Runner::Play(engine::World& world, ScriptPlayer* player, std::ostream& err) {
     int64_t frames = 0;
     RunDueActions(world, false);
     auto last = Clock::now();
@@ -202,6 +202,12 @@ int Runner::Play(engine::World& world, ScriptPlayer* player) {
     RunDueActions(world, true);
     world.Shutdown();
     if (player && player->Failed()) _failed = true;
+    if (_hooks.runFailure) {
+        if (std::string failure = _hooks.runFailure(); !failure.empty()) {
+            Report(err, failure);
+            _failed = true;
+        }
+    }
     return _failed ? ExitRuntimeFailure : ExitOk;
 }
 

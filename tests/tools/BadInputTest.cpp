@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "engine/json/JsonRecord.h"
 #include "engine/storage/PrefFileFormat.h"
 #include "engine/storage/PrefStore.h"
 #include "game/data/LocalSave.h"
@@ -90,6 +91,8 @@ struct Case {
     // The environment of the run, over the test program's own.
     std::map<std::string, std::optional<std::string>> env = {};
     const char* stdinFile = "/dev/null";
+    // As on a full disk: no file the run writes may grow past this many bytes.
+    std::optional<rlim_t> fileSizeLimit = std::nullopt;
 };
 
 TEST_F(BadInputTest, EachEndsWithItsExitCodeAndMessageAndLeavesTheSaveAsItWas) {
@@ -112,6 +115,34 @@ TEST_F(BadInputTest, EachEndsWithItsExitCodeAndMessageAndLeavesTheSaveAsItWas) {
     auto holdLock = [](BadInputTest& t) {
         heldLock = ::open((t.store.string() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
         ASSERT_EQ(::flock(heldLock, LOCK_EX), 0);
+    };
+    // The save filled to just under the size the store will read, the player record kept.
+    auto nearlyFull = [](BadInputTest& t) {
+        engine::PrefEntries entries;
+        std::string error;
+        ASSERT_TRUE(engine::DecodePrefFile(child::ReadAll(t.store), entries, error)) << error;
+        for (int i = 0; i < 7; ++i) entries["Filler" + std::to_string(i)] = std::string(engine::PrefStore::MaxValueBytes, 'f');
+        entries["Filler7"] = "";
+        const size_t room = engine::PrefStore::MaxFileBytes - engine::EncodePrefFile(entries).size();
+        entries["Filler7"] = std::string(room - 40, 'f');
+        Write(t.store, engine::EncodePrefFile(entries));
+        Tromlet::UserData player("", {});
+        player.UserId = std::string(200, 'u');
+        Write(t.root / "user.json", engine::ToJson(player).dump());
+    };
+    // A save larger than the disk has room for, so that no write of it fits while the run's own
+    // output (also a file of the run) does.
+    auto roomyStore = [](BadInputTest& t) {
+        engine::PrefEntries entries;
+        std::string error;
+        ASSERT_TRUE(engine::DecodePrefFile(child::ReadAll(t.store), entries, error)) << error;
+        entries["Filler"] = std::string(256 << 10, 'f');
+        Write(t.store, engine::EncodePrefFile(entries));
+    };
+    auto storeIsALink = [](BadInputTest& t) {
+        fs::create_directories(t.root / "elsewhere");
+        fs::rename(t.store, t.root / "elsewhere/prefs.dat");
+        fs::create_symlink(t.root / "elsewhere/prefs.dat", t.store);
     };
     auto releaseLock = [] {
         if (heldLock >= 0) ::close(heldLock);
@@ -194,6 +225,18 @@ TEST_F(BadInputTest, EachEndsWithItsExitCodeAndMessageAndLeavesTheSaveAsItWas) {
         {"a set from standard input over 1 MB", [](BadInputTest& t) { Sized(t.root / "big.txt", (1u << 20) + 10); },
          tool, {"--data-dir", "@/data", "--settings", "@/good.json", "set", "Extra", "-"}, 1,
          "is larger than 1048576 bytes", false, {}, "@/big.txt"},
+        {"a set that would make the save larger than it may be read", nearlyFull, tool,
+         {"--data-dir", "@/data", "--settings", "@/good.json", "set", "Extra", std::string(100, 'x')}, 1,
+         "more than the 8388608 a save may have"},
+        {"an import that would make the save larger than it may be read", nearlyFull, tool,
+         {"--data-dir", "@/data", "--settings", "@/good.json", "import", "User", "@/user.json"}, 1,
+         "more than the 8388608 a save may have"},
+        // Saves the game cannot make.
+        {"a save that is a symbolic link", storeIsALink, game, run({"--settings", "@/good.json"}), 1,
+         "is a symbolic link"},
+        {"a session on a full disk", roomyStore, game,
+         {"--headless", "--seconds", "10", "--data-dir", "@/data", "--settings", "@/good.json"}, 1,
+         "the game could not be saved", false, {}, "/dev/null", 128 << 10},
     };
 
     for (const Case& c : cases) {
@@ -206,6 +249,7 @@ TEST_F(BadInputTest, EachEndsWithItsExitCodeAndMessageAndLeavesTheSaveAsItWas) {
         child::Options options;
         for (const auto& [name, value] : c.env) options.env[name] = value ? std::optional(Args({*value})[0]) : value;
         options.stdinFile = Args({c.stdinFile})[0];
+        options.fileSizeLimit = c.fileSizeLimit;
         const std::string& program = c.program;
         child::Result result = child::Run(program, Args(c.args), options);
         releaseLock();
@@ -219,11 +263,13 @@ TEST_F(BadInputTest, EachEndsWithItsExitCodeAndMessageAndLeavesTheSaveAsItWas) {
         // The save, damaged or not, is exactly as the case laid it out.
         EXPECT_EQ(fs::is_directory(store), wasDirectory);
         if (fs::is_regular_file(store)) {
-            EXPECT_EQ(child::ReadAll(store), prepared);
+            // Not EXPECT_EQ: a save may be megabytes long.
+            EXPECT_TRUE(child::ReadAll(store) == prepared) << "the save was changed";
         }
         EXPECT_EQ(SetAsideFiles(), std::vector<std::string>{});
 
         // Back to the intact save for the next case.
+        if (fs::is_symlink(store)) fs::remove(store);
         Write(store, before);
         fs::remove(root / "run.log");
     }
