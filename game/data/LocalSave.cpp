@@ -35,6 +35,12 @@ std::string LocalSave::Unusable() const {
     return result == Result::Ready || result == Result::SetAside ? "" : _store.OpenError();
 }
 
+bool LocalSave::SharesAMember(const engine::JsonValue& json, const engine::JsonValue& shape) {
+    for (const auto& [name, value] : shape.items())
+        if (json.contains(name)) return true;
+    return false;
+}
+
 bool LocalSave::Flush() {
     if (_store.Save()) return true;
     NoteSaveFailure(_store.LastSaveError());

@@ -60,6 +60,8 @@ public:
     std::string SetAside(std::string_view key, std::string_view text, const std::string& reason);
 
 private:
+    // Whether json has at least one of the members of shape.
+    static bool SharesAMember(const engine::JsonValue& json, const engine::JsonValue& shape);
     void NoteSaveFailure(const std::string& reason);
 
     std::filesystem::path _dataDir;
@@ -74,6 +76,11 @@ std::optional<T> LocalSave::Load(std::string_view key) {
         engine::JsonValue json = engine::ParseJson(*ReadJson(key));
         // A record saved while absent was written as null.
         if (json.is_null()) return std::nullopt;
+        // Members the record lacks are ignored and missing ones left empty, so an object without
+        // a single member of T (the other record under this key) would read as an empty T.
+        if (json.is_object() && !SharesAMember(json, engine::ToJson(T{}))) {
+            throw engine::JsonError("it holds none of the " + std::string(key) + " record's members");
+        }
         T record{};
         engine::FromJson(json, record);
         return record;
