@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -87,7 +89,8 @@ bool Runner::Prepare(std::ostream& err, int& exitCode) {
         Report(err, "the data directory " + _options.dataDir + " cannot be used");
         return false;
     }
-    if (!_options.settings.empty() && !std::ifstream(_options.settings)) {
+    // access, not an open: opening a pipe would wait for its writer.
+    if (!_options.settings.empty() && ::access(_options.settings.c_str(), R_OK) != 0) {
         engine::Log::Error("The settings file " + _options.settings + " cannot be read");
         return false;
     }

@@ -97,12 +97,22 @@ bool ReplaceRegularFile(const std::filesystem::path& path, std::string_view byte
     return SyncDirectory(dir.empty() ? "." : dir, error);
 }
 
-bool WriteThrough(const std::filesystem::path& path, bool pipe, std::string_view bytes, std::string& error) {
+// through: the path is a link to a device or a pipe (/dev/stdout, /proc/self/fd/N), opened as
+// the link's target, which must still be one when it is open.
+bool WriteThrough(const std::filesystem::path& path, bool pipe, bool through, std::string_view bytes,
+                  std::string& error) {
     // A pipe with no reader would block for ever; opening it without waiting says so at once.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (pipe ? O_NONBLOCK : 0));
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (through ? 0 : O_NOFOLLOW) | (pipe ? O_NONBLOCK : 0));
     if (fd < 0) {
         error = errno == ENXIO ? "cannot write " + path.string() + ": it is a pipe that nothing reads from"
                                : Failure("cannot open", path);
+        return false;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !(S_ISCHR(opened.st_mode) || S_ISFIFO(opened.st_mode))) {
+        // The link was pointed elsewhere meanwhile; a file behind it is never written in place.
+        ::close(fd);
+        error = "not written " + path.string() + ": it no longer leads to a device or a pipe";
         return false;
     }
     if (pipe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -127,7 +137,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         return ReplaceRegularFile(path, bytes, error);
     }
     if (S_ISREG(info.st_mode)) return ReplaceRegularFile(path, bytes, error);
-    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) return WriteThrough(path, S_ISFIFO(info.st_mode), bytes, error);
+    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
+        return WriteThrough(path, S_ISFIFO(info.st_mode), false, bytes, error);
+    struct stat target {};
+    if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &target) == 0 &&
+        (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode))) {
+        // A link to a device or a pipe is the device to whoever names it, as /dev/stdout is.
+        return WriteThrough(path, S_ISFIFO(target.st_mode), true, bytes, error);
+    }
     const char* what = S_ISLNK(info.st_mode)   ? "a symbolic link"
                        : S_ISDIR(info.st_mode) ? "a directory"
                                                : "not a regular file";

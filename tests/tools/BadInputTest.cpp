@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -144,6 +146,13 @@ TEST_F(BadInputTest, EachEndsWithItsExitCodeAndMessageAndLeavesTheSaveAsItWas) {
         fs::rename(t.store, t.root / "elsewhere/prefs.dat");
         fs::create_symlink(t.root / "elsewhere/prefs.dat", t.store);
     };
+    // A pipe the test reads, open in every run as the shell's redirections are.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const std::string pipeFd = std::to_string(pipeEnds[1]);
+    auto fifo = [](const char* name) {
+        return [name](BadInputTest& t) { ASSERT_EQ(::mkfifo((t.root / name).c_str(), 0600), 0); };
+    };
     auto releaseLock = [] {
         if (heldLock >= 0) ::close(heldLock);
         heldLock = -1;
@@ -212,6 +221,20 @@ TEST_F(BadInputTest, EachEndsWithItsExitCodeAndMessageAndLeavesTheSaveAsItWas) {
          "a pipe that nothing reads from"},
         {"export to /dev/null writes through", none, tool,
          {"--data-dir", "@/data", "--settings", "@/good.json", "export", "User", "/dev/null"}, 0, "Exported User"},
+        {"export to /dev/fd/N, a pipe, writes through", none, tool,
+         {"--data-dir", "@/data", "--settings", "@/good.json", "export", "User", "/dev/fd/" + pipeFd}, 0,
+         "Exported User"},
+        {"export to /proc/self/fd/N, a pipe, writes through", none, tool,
+         {"--data-dir", "@/data", "--settings", "@/good.json", "export", "User", "/proc/self/fd/" + pipeFd}, 0,
+         "Exported User"},
+        {"export to a link to /dev/null writes through",
+         [](BadInputTest& t) { fs::create_symlink("/dev/null", t.root / "null-link"); }, tool,
+         {"--data-dir", "@/data", "--settings", "@/good.json", "export", "User", "@/null-link"}, 0, "Exported User"},
+        // Pipes nothing writes to are not waited on for ever.
+        {"--settings naming a pipe nothing writes to", fifo("settings.fifo"), game,
+         run({"--settings", "@/settings.fifo"}), 1, "a pipe that nothing wrote to"},
+        {"--script naming a pipe nothing writes to", fifo("script.fifo"), game,
+         run({"--settings", "@/good.json", "--script", "@/script.fifo"}), 3, "a pipe that nothing wrote to"},
         {"a screenshot over a symbolic link",
          [](BadInputTest& t) {
              Write(t.root / "target.txt", "mine");
@@ -274,6 +297,14 @@ TEST_F(BadInputTest, EachEndsWithItsExitCodeAndMessageAndLeavesTheSaveAsItWas) {
         fs::remove(root / "run.log");
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    // Both exports through the pipe arrived whole.
+    ::close(pipeEnds[1]);
+    std::string piped;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) piped.append(buffer, size_t(got));
+    ::close(pipeEnds[0]);
+    EXPECT_EQ(std::count(piped.begin(), piped.end(), '{'), 2) << piped;
+    EXPECT_NE(piped.find("\"TotalDollar\": 1234"), std::string::npos) << piped;
 }
 
 // A save that is there but cannot be read is the player's save all the same: the start stops and
