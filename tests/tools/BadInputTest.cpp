@@ -158,7 +158,7 @@ TEST_F(BadInputTest, EachEndsWithItsExitCodeAndMessageAndLeavesTheSaveAsItWas) {
         heldLock = -1;
     };
 
-    const Case cases[] = {
+    std::vector<Case> cases = {
         // Settings the game cannot use.
         {"a number too large for a double", [](BadInputTest& t) { Write(t.root / "huge.json", R"({"x":1e400})"); },
          game, run({"--settings", "@/huge.json", "--log-file", "@/run.log"}), 1, "a number is too large", true},
@@ -261,6 +261,58 @@ TEST_F(BadInputTest, EachEndsWithItsExitCodeAndMessageAndLeavesTheSaveAsItWas) {
          {"--headless", "--seconds", "10", "--data-dir", "@/data", "--settings", "@/good.json"}, 1,
          "the game could not be saved", false, {}, "/dev/null", 128 << 10},
     };
+
+    // Damaged game data in an asset folder of its own (the pictures and sounds are the game's):
+    // every start that cannot finish ends with its message, never a run without a game.
+    struct Damage {
+        const char* name;
+        std::function<std::string(const std::string&)> damage;  // the file's new text from its old
+    };
+    const Damage damages[] = {
+        {"truncated", [](const std::string& text) { return text.substr(0, text.size() / 2); }},
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"[]", [](const std::string&) { return std::string("[]"); }},
+        {"with an invalid entry",
+         [](const std::string& text) {
+             engine::JsonValue json = engine::ParseJson(text);
+             if (json.contains("entries")) json["entries"]["PopupCanvas"] = {{"kind", "nonsense"}};
+             if (json.contains("AudioTypeData")) json["AudioTypeData"][0]["AudioSource"] = "BGM";
+             if (json.contains("dataArray")) json["dataArray"][0]["itemtype"] = "Ball";
+             if (json.contains("Data")) json["Data"] = 12;
+             return json.dump();
+         }},
+        {"missing", nullptr},
+    };
+    static std::vector<std::string> damageNames;
+    damageNames.clear();
+    damageNames.reserve(32);  // the cases keep pointers into these
+    for (const char* file : {"catalogue.json", "data/GameInitData.json", "data/ItemShopData.json", "data/SceneData.json"}) {
+        for (const Damage& d : damages) {
+            const bool catalogue = std::string(file) == "catalogue.json";
+            damageNames.push_back(std::string(file) + " " + d.name);
+            auto damage = d.damage;
+            std::string target = file;
+            auto prepare = [damage, target](BadInputTest& t) {
+                const fs::path assets = t.root / "assets";
+                fs::remove_all(assets);
+                fs::create_directories(assets / "data");
+                for (const char* kept : {"pictures", "sounds", "fonts", "text"})
+                    fs::create_directory_symlink(fs::path(KV_ASSET_DIR) / kept, assets / kept);
+                fs::copy_file(fs::path(KV_ASSET_DIR) / "catalogue.json", assets / "catalogue.json");
+                for (const auto& table : fs::directory_iterator(fs::path(KV_ASSET_DIR) / "data"))
+                    fs::copy_file(table.path(), assets / "data" / table.path().filename());
+                if (damage) {
+                    Write(assets / target, damage(child::ReadAll(assets / target)));
+                } else {
+                    fs::remove(assets / target);
+                }
+            };
+            cases.push_back({damageNames.back().c_str(), prepare, game,
+                             {"--headless", "--seconds", "20", "--data-dir", "@/data", "--settings", "@/good.json",
+                              "--assets", "@/assets"},
+                             1, catalogue && !damage ? "holds no catalogue.json" : "the game could not start"});
+        }
+    }
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
