@@ -125,9 +125,43 @@ bool WriteThrough(const std::filesystem::path& path, bool pipe, bool through, st
     return written;
 }
 
+// The descriptor a path names by number (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N);
+// -1 for any other path.
+int NamedDescriptor(const std::filesystem::path& path) {
+    const std::string text = path.string();
+    if (text == "/dev/stdout") return 1;
+    if (text == "/dev/stderr") return 2;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string head = prefix;
+        if (text.rfind(head, 0) != 0 || text.size() == head.size() || text.size() > head.size() + 6) continue;
+        int fd = 0;
+        for (size_t i = head.size(); i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            fd = fd * 10 + (text[i] - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// Writes to a descriptor the program was given, whatever it is open on (a file the shell
+// redirected to, a terminal, a pipe): as a program writing to its standard output does.
+bool WriteToDescriptor(int fd, const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    if (::fcntl(fd, F_GETFD) < 0) {
+        error = "cannot write " + path.string() + ": no such descriptor is open";
+        return false;
+    }
+    if (!WriteAll(fd, bytes)) {
+        error = Failure("cannot write", path);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    if (int fd = NamedDescriptor(path); fd >= 0) return WriteToDescriptor(fd, path, bytes, error);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno != ENOENT) {

@@ -14,6 +14,8 @@ namespace engine {
 // - a character device or a named pipe (/dev/null, a FIFO with a reader), or a symbolic link to
 //   one (/dev/stdout, /dev/fd/N, /proc/self/fd/N on a terminal or a pipe): written through, in
 //   place; a pipe nobody reads from is refused instead of waited on;
+// - a descriptor named by number (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N): written
+//   to that open descriptor, whatever it is open on (a file the shell redirected it to as well);
 // - any other symbolic link (to a file, dangling), a directory, a socket or a block device:
 //   refused, nothing is touched.
 // False, with the path and the reason in error, when nothing or not everything was written.
