@@ -30,12 +30,25 @@ void AddGame(RunContext& context) {
     // The game holds the store's lock for as long as it runs.
     auto& save = world.AddSystem<Tromlet::LocalSave>(dataDir);
     if (std::string why = save.Unusable(); !why.empty()) throw std::runtime_error(why);
+
     world.AddSystem<engine::AnalyticsService>(dataDir);
     // Nothing is collected until the player has answered the consent question.
     Tromlet::AnalyticsData::OnApplicationStart();
 
     auto& services = world.AddSystem<Tromlet::AppServices>(context.settings);
     services.GetApplication().SetQuitHandler([&world] { world.Quit(); });
+    // A game that cannot go on ends a headless run at once; a window keeps its error screen up
+    // until the player closes it. Either way the run fails.
+    services.GetApplication().SetFailHandler([&world, headless = context.options.headless](const std::string&) {
+        if (headless) world.Quit();
+    });
+    // A start that could not finish, or progress that could not be saved (after the player has
+    // been told in the game), fails the run.
+    context.hooks.runFailure = [&save, &services] {
+        const std::string& failure = services.GetApplication().Failure();
+        if (!failure.empty()) return "the game could not start: " + failure;
+        return save.SaveFailure().empty() ? std::string() : "the game could not be saved: " + save.SaveFailure();
+    };
     // The personal data page is a file the game writes into its own data directory.
     services.GetApplication().AllowLocalFolder(dataDir.string());
 

@@ -17,6 +17,13 @@ constexpr engine::Color kPalette[] = {
     engine::Color::FromBytes(20, 200, 190), engine::Color::FromBytes(240, 90, 160),
 };
 
+// A member that is there but not an integer reads as missing: the game's own reading of the table
+// reports a damaged row, the advertisement just leaves it out.
+int IntOr(const nlohmann::json& row, const char* name, int fallback) {
+    auto found = row.find(name);
+    return found != row.end() && found->is_number_integer() ? found->get<int>() : fallback;
+}
+
 }  // namespace
 
 std::vector<engine::HouseAdItem> HouseAdItemsFromShop(const std::string& assetRoot) {
@@ -29,7 +36,8 @@ std::vector<engine::HouseAdItem> HouseAdItemsFromShop(const std::string& assetRo
     }
     std::vector<engine::HouseAdItem> items;
     for (const auto& row : table["dataArray"]) {
-        int type = row.value("itemtype", -1), id = row.value("itemid", 0), price = row.value("itemprice", 0);
+        if (!row.is_object()) continue;
+        int type = IntOr(row, "itemtype", -1), id = IntOr(row, "itemid", 0), price = IntOr(row, "itemprice", 0);
         if (type < 0 || type > 2 || price <= 0) continue;  // the free starting items are nothing to advertise
         engine::HouseAdItem item;
         item.kind = static_cast<engine::HouseAdItem::Kind>(type);

@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -144,7 +146,8 @@ bool Runner::Prepare(std::ostream& err, int& exitCode) {
         Report(err, "the data directory " + _options.dataDir + " cannot be used");
         return false;
     }
-    if (!_options.settings.empty() && !std::ifstream(_options.settings)) {
+    // access, not an open: opening a pipe would wait for its writer.
+    if (!_options.settings.empty() && ::access(_options.settings.c_str(), R_OK) != 0) {
         engine::Log::Error("The settings file " + _options.settings + " cannot be read");
         return false;
     }
@@ -292,7 +295,7 @@ int Runner::Start(std::ostream& err) {
         }
     } sinkGuard{sink};
     world.LoadScene(0);
-    int result = Play(world, player);
+    int result = Play(world, player, err);
     if (!session) return result;
     engine::Log::RemoveSink(sink);
     sinkGuard.id = 0;
@@ -479,7 +482,7 @@ int Runner::CheckReplay(std::ostream& err, const RecordingEnd& end) const {
     return ExitRuntimeFailure;
 }
 
-int Runner::Play(engine::World& world, ScriptPlayer* player) {
+int Runner::Play(engine::World& world, ScriptPlayer* player, std::ostream& err) {
     int64_t frames = 0;
     RunDueActions(world, false);
     auto last = Clock::now();
@@ -513,6 +516,12 @@ int Runner::Play(engine::World& world, ScriptPlayer* player) {
     RunDueActions(world, true);
     world.Shutdown();
     if (player && player->Failed()) _failed = true;
+    if (_hooks.runFailure) {
+        if (std::string failure = _hooks.runFailure(); !failure.empty()) {
+            Report(err, failure);
+            _failed = true;
+        }
+    }
     return _failed ? ExitRuntimeFailure : ExitOk;
 }
 

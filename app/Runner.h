@@ -55,6 +55,9 @@ struct AppHooks {
     // whose end a screenshot is due at.
     std::function<void()> drawNextFrame;
     std::vector<ComponentDescriber> describers;
+    // Asked once the run has ended and the game has written what it had pending: a failure of the
+    // game's own that makes the run fail (progress that could not be saved); empty when none.
+    std::function<std::string()> runFailure;
 };
 
 // Builds the world, plays the script, writes the timed dumps and screenshots, and runs the frame
@@ -85,7 +88,7 @@ private:
     // A screenshot not yet taken whose time comes by then.
     bool ScreenshotDueBy(double time) const;
     int Start(std::ostream& err);
-    int Play(engine::World& world, ScriptPlayer* player);
+    int Play(engine::World& world, ScriptPlayer* player, std::ostream& err);
     void RunDueActions(engine::World& world, bool all);
     bool Finished(engine::World& world, int64_t frames) const;
 

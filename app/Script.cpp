@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "engine/core/FileReader.h"
+
 #include <charconv>
 #include <cmath>
 #include <cerrno>
@@ -169,18 +171,15 @@ Script ParseScript(std::string_view text, const std::string& file) {
 Script LoadScript(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw ScriptError(path, 0, "is a directory, not a script");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path, 0, std::string("cannot be read: ") + std::strerror(errno));
-    // At most one byte past the limit: a script of that size is a mistake, not a timeline.
-    std::string text;
-    char buffer[64 * 1024];
-    while (in && text.size() <= MaxScriptBytes) {
-        in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<size_t>(in.gcount()));
+    // At most one byte past the limit: a script of that size is a mistake, not a timeline. A
+    // pipe nothing writes to is refused after a short wait.
+    std::string text, error;
+    switch (engine::ReadFileUpTo(path, MaxScriptBytes, text, error)) {
+        case engine::FileReadResult::Read: break;
+        case engine::FileReadResult::Failed: throw ScriptError(path, 0, "cannot be read: " + error);
+        case engine::FileReadResult::TooLarge:
+            throw ScriptError(path, 0, "is larger than " + std::to_string(MaxScriptBytes) + " bytes; no script is that long");
     }
-    if (in.bad()) throw ScriptError(path, 0, "cannot be read");
-    if (text.size() > MaxScriptBytes)
-        throw ScriptError(path, 0, "is larger than " + std::to_string(MaxScriptBytes) + " bytes; no script is that long");
     return ParseScript(text, path);
 }
 

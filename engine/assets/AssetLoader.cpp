@@ -21,13 +21,16 @@ bool AssetLoader::LoadCatalogue() {
     std::vector<uint8_t> bytes;
     std::string failure;
     if (!ReadFileBytes(path, bytes, failure)) {
+        _catalogueError = "the asset catalogue " + path + " was not read: " + failure;
         Log::Error("Asset catalogue " + path + " was not read: " + failure);
         return false;
     }
     try {
         _catalogue.Merge(AssetCatalogue::Parse(BytesAsText(bytes)));
+        _catalogueError.clear();
         return true;
     } catch (const std::exception& e) {
+        _catalogueError = "the asset catalogue " + path + " is not valid: " + e.what();
         Log::Error("Asset catalogue " + path + " is not valid: " + e.what());
         return false;
     }

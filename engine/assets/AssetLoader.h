@@ -42,6 +42,8 @@ public:
     // at start-up). A file that cannot be read or is not a valid catalogue is logged as an error and
     // changes nothing.
     bool LoadCatalogue();
+    // Why the last LoadCatalogue failed (with the file's path); empty after one that worked.
+    const std::string& CatalogueError() const { return _catalogueError; }
     // Adds or replaces one entry; throws AssetError for an entry that could never load.
     void AddEntry(const std::string& address, std::string kind, std::string path = {});
     const AssetCatalogue& Catalogue() const { return _catalogue; }
@@ -80,6 +82,7 @@ private:
     World& _world;
     std::string _root;
     AssetCatalogue _catalogue;
+    std::string _catalogueError;
     std::map<std::string, Decoder> _decoders;
     std::map<std::string, Held> _held;
     int _releases = 0;

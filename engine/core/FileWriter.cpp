@@ -97,12 +97,22 @@ bool ReplaceRegularFile(const std::filesystem::path& path, std::string_view byte
     return SyncDirectory(dir.empty() ? "." : dir, error);
 }
 
-bool WriteThrough(const std::filesystem::path& path, bool pipe, std::string_view bytes, std::string& error) {
+// through: the path is a link to a device or a pipe (/dev/stdout, /proc/self/fd/N), opened as
+// the link's target, which must still be one when it is open.
+bool WriteThrough(const std::filesystem::path& path, bool pipe, bool through, std::string_view bytes,
+                  std::string& error) {
     // A pipe with no reader would block for ever; opening it without waiting says so at once.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (pipe ? O_NONBLOCK : 0));
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (through ? 0 : O_NOFOLLOW) | (pipe ? O_NONBLOCK : 0));
     if (fd < 0) {
         error = errno == ENXIO ? "cannot write " + path.string() + ": it is a pipe that nothing reads from"
                                : Failure("cannot open", path);
+        return false;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !(S_ISCHR(opened.st_mode) || S_ISFIFO(opened.st_mode))) {
+        // The link was pointed elsewhere meanwhile; a file behind it is never written in place.
+        ::close(fd);
+        error = "not written " + path.string() + ": it no longer leads to a device or a pipe";
         return false;
     }
     if (pipe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -115,9 +125,43 @@ bool WriteThrough(const std::filesystem::path& path, bool pipe, std::string_view
     return written;
 }
 
+// The descriptor a path names by number (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N);
+// -1 for any other path.
+int NamedDescriptor(const std::filesystem::path& path) {
+    const std::string text = path.string();
+    if (text == "/dev/stdout") return 1;
+    if (text == "/dev/stderr") return 2;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string head = prefix;
+        if (text.rfind(head, 0) != 0 || text.size() == head.size() || text.size() > head.size() + 6) continue;
+        int fd = 0;
+        for (size_t i = head.size(); i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            fd = fd * 10 + (text[i] - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// Writes to a descriptor the program was given, whatever it is open on (a file the shell
+// redirected to, a terminal, a pipe): as a program writing to its standard output does.
+bool WriteToDescriptor(int fd, const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    if (::fcntl(fd, F_GETFD) < 0) {
+        error = "cannot write " + path.string() + ": no such descriptor is open";
+        return false;
+    }
+    if (!WriteAll(fd, bytes)) {
+        error = Failure("cannot write", path);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    if (int fd = NamedDescriptor(path); fd >= 0) return WriteToDescriptor(fd, path, bytes, error);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno != ENOENT) {
@@ -127,7 +171,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         return ReplaceRegularFile(path, bytes, error);
     }
     if (S_ISREG(info.st_mode)) return ReplaceRegularFile(path, bytes, error);
-    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) return WriteThrough(path, S_ISFIFO(info.st_mode), bytes, error);
+    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
+        return WriteThrough(path, S_ISFIFO(info.st_mode), false, bytes, error);
+    struct stat target {};
+    if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &target) == 0 &&
+        (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode))) {
+        // A link to a device or a pipe is the device to whoever names it, as /dev/stdout is.
+        return WriteThrough(path, S_ISFIFO(target.st_mode), true, bytes, error);
+    }
     const char* what = S_ISLNK(info.st_mode)   ? "a symbolic link"
                        : S_ISDIR(info.st_mode) ? "a directory"
                                                : "not a regular file";

@@ -11,9 +11,13 @@ namespace engine {
 // - a regular file, or nothing yet: a temporary file with a unique name is written next to it,
 //   flushed to the device, renamed over path, and the directory is flushed, so a crash at any
 //   moment leaves either the old or the new content, whole;
-// - a character device or a named pipe (/dev/null, /dev/stdout, a FIFO with a reader): written
-//   through, in place; a pipe nobody reads from is refused instead of waited on;
-// - a symbolic link, a directory, a socket or a block device: refused, nothing is touched.
+// - a character device or a named pipe (/dev/null, a FIFO with a reader), or a symbolic link to
+//   one (/dev/stdout, /dev/fd/N, /proc/self/fd/N on a terminal or a pipe): written through, in
+//   place; a pipe nobody reads from is refused instead of waited on;
+// - a descriptor named by number (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N): written
+//   to that open descriptor, whatever it is open on (a file the shell redirected it to as well);
+// - any other symbolic link (to a file, dangling), a directory, a socket or a block device:
+//   refused, nothing is touched.
 // False, with the path and the reason in error, when nothing or not everything was written.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 

@@ -86,11 +86,6 @@ std::string FindRequestFault(const HttpRequest& request) {
     return {};
 }
 
-size_t AppendAnswer(char* data, size_t size, size_t count, void* answer) {
-    static_cast<std::string*>(answer)->append(data, size * count);
-    return size * count;
-}
-
 }  // namespace
 
 struct HttpClient::Impl {
@@ -100,6 +95,8 @@ struct HttpClient::Impl {
         curl_slist* headers = nullptr;
         std::string body;
         std::string answer;
+        size_t maxAnswerBytes = 0;
+        bool answerTooLarge = false;
         char error[CURL_ERROR_SIZE] = {};
         Callback done;
     };
@@ -163,6 +160,19 @@ struct HttpClient::Impl {
         return AddHeader(transfer, "Expect:");
     }
 
+    // Returning less than it was given makes the library end the transfer with a write error.
+    static size_t AppendAnswer(char* data, size_t size, size_t count, void* owner) {
+        Transfer& transfer = *static_cast<Transfer*>(owner);
+        const size_t bytes = size * count;
+        if (bytes > transfer.maxAnswerBytes - std::min(transfer.maxAnswerBytes, transfer.answer.size())) {
+            transfer.answerTooLarge = true;
+            std::string().swap(transfer.answer);
+            return 0;
+        }
+        transfer.answer.append(data, bytes);
+        return bytes;
+    }
+
     bool Configure(Transfer& transfer, const HttpRequest& request) {
         CURL* easy = transfer.easy;
         long timeoutMs = std::max(1L, static_cast<long>(std::llround(request.timeoutSeconds * 1000.0)));
@@ -178,7 +188,7 @@ struct HttpClient::Impl {
         ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data()) == CURLE_OK;
         ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers) == CURLE_OK;
         ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendAnswer) == CURLE_OK;
-        ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.answer) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
         ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error) == CURLE_OK;
         ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer) == CURLE_OK;
         ok = ok && curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kickvane") == CURLE_OK;
@@ -194,6 +204,12 @@ struct HttpClient::Impl {
         long status = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
+        if (transfer.answerTooLarge) {
+            response.result = HttpResult::AnswerTooLarge;
+            response.message = "the answer is larger than the " + std::to_string(transfer.maxAnswerBytes) +
+                               " bytes an answer may have";
+            return response;
+        }
         if (code != CURLE_OK) {
             response.result = HttpResult::NetworkError;
             response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
@@ -245,6 +261,7 @@ HttpRequestId HttpClient::Post(HttpRequest request, Callback done) {
     auto transfer = std::make_unique<Impl::Transfer>();
     transfer->id = id;
     transfer->body = std::move(request.body);
+    transfer->maxAnswerBytes = request.maxAnswerBytes;
     transfer->done = std::move(done);
     transfer->easy = curl_easy_init();
     bool ready = transfer->easy && impl.BuildHeaders(*transfer, request) && impl.Configure(*transfer, request) &&

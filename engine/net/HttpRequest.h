@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct HttpRequest {
     std::string contentType = "application/json";
     // Covers connecting, sending and reading the answer; must be above 0.
     double timeoutSeconds = 10.0;
+    // The longest answer taken; a longer one is dropped as it arrives (AnswerTooLarge) rather
+    // than held in memory. No answer of our servers comes near the default.
+    size_t maxAnswerBytes = size_t{4} << 20;
 };
 
 }  // namespace engine

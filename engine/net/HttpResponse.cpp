@@ -8,6 +8,7 @@ const char* HttpResultName(HttpResult result) {
         case HttpResult::NetworkError: return "NetworkError";
         case HttpResult::HttpError: return "HttpError";
         case HttpResult::Cancelled: return "Cancelled";
+        case HttpResult::AnswerTooLarge: return "AnswerTooLarge";
     }
     return "Unknown";
 }

@@ -11,6 +11,8 @@ enum class HttpResult {
     HttpError,
     // Cancelled by the caller before the answer was handed on.
     Cancelled,
+    // The answer was longer than the request's maxAnswerBytes; it was dropped unread.
+    AnswerTooLarge,
 };
 
 const char* HttpResultName(HttpResult result);

@@ -54,6 +54,13 @@ void ScriptedHttp::Answer(Waiting waiting) {
         response.message = "cancelled";
     } else if (_responder) {
         response = _responder(waiting.request);
+        // The real client drops such an answer as it arrives; the twin keeps the same rule.
+        if (response.body.size() > waiting.request.maxAnswerBytes) {
+            response.result = HttpResult::AnswerTooLarge;
+            response.message = "the answer is larger than the " + std::to_string(waiting.request.maxAnswerBytes) +
+                               " bytes an answer may have";
+            response.body.clear();
+        }
     } else {
         response = NoConnection("no answer scripted");
     }

@@ -121,6 +121,12 @@ bool Application::IsOpenableLocalFile(const std::string& url) const {
     });
 }
 
+void Application::Fail(const std::string& reason) {
+    if (!_failure.empty()) return;
+    _failure = reason.empty() ? "the game cannot go on" : reason;
+    if (_failHandler) _failHandler(_failure);
+}
+
 void Application::Quit() {
     if (_quitRequested) return;
     _quitRequested = true;

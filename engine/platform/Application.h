@@ -43,10 +43,19 @@ public:
     bool QuitRequested() const { return _quitRequested; }
     void SetQuitHandler(std::function<void()> handler) { _quitHandler = std::move(handler); }
 
+    // The game cannot go on (a start-up that cannot finish). The first reason is kept, and the run
+    // that ends after it is a failed one; the handler decides what the platform does meanwhile
+    // (a headless run ends at once, a window keeps the game's error screen up until it is closed).
+    void Fail(const std::string& reason);
+    const std::string& Failure() const { return _failure; }
+    void SetFailHandler(std::function<void(const std::string&)> handler) { _failHandler = std::move(handler); }
+
 private:
     std::string _packageIdentifier;
     UrlOpener _urlOpener;
     std::function<void()> _quitHandler;
+    std::function<void(const std::string&)> _failHandler;
+    std::string _failure;
     std::vector<std::string> _localFolders;
     bool _quitRequested = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/platform/Settings.h"
 
+#include "engine/core/FileReader.h"
+
 #include <algorithm>
 
 #include <pwd.h>
@@ -89,20 +91,16 @@ Settings Settings::LoadFile(const std::filesystem::path& file) {
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
     if (std::filesystem::is_directory(status)) throw SettingsError(file.string() + ": is a directory, not a settings file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SettingsError(file.string() + ": cannot be read: " + std::strerror(errno));
-    // Read at most one byte past the limit, so a huge file (or an endless device) is refused
-    // without being held in memory.
-    std::string text;
-    char buffer[64 * 1024];
-    while (in && text.size() <= MaxFileBytes) {
-        in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<size_t>(in.gcount()));
+    // At most one byte past the limit, so a huge file (or an endless device) is refused without
+    // being held in memory; a pipe nothing writes to is refused after a short wait.
+    std::string text, error;
+    switch (ReadFileUpTo(file, MaxFileBytes, text, error)) {
+        case FileReadResult::Read: break;
+        case FileReadResult::Failed: throw SettingsError(file.string() + ": cannot be read: " + error);
+        case FileReadResult::TooLarge:
+            throw SettingsError(file.string() + ": is larger than " + std::to_string(MaxFileBytes) +
+                                " bytes; a settings file is never that large");
     }
-    if (in.bad()) throw SettingsError(file.string() + ": cannot be read whole");
-    if (text.size() > MaxFileBytes)
-        throw SettingsError(file.string() + ": is larger than " + std::to_string(MaxFileBytes) +
-                            " bytes; a settings file is never that large");
     Settings settings = Parse(text, file.string());
     settings._source = file;
     Log::Info("Settings read from " + file.string());

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,7 @@ PrefStore& PrefStore::operator=(PrefStore&& other) noexcept {
     _entries = std::move(other._entries);
     _openResult = other._openResult;
     _openError = std::move(other._openError);
+    _saveError = std::move(other._saveError);
     _readOnly = other._readOnly;
     _pending = other._pending;
     _lockFd = std::exchange(other._lockFd, -1);
@@ -95,12 +97,19 @@ bool PrefStore::Fail(OpenResult result, std::string error) {
     return false;
 }
 
+bool PrefStore::SaveFailed(std::string error) {
+    _saveError = std::move(error);
+    Log::Error("Preference store not saved: " + _saveError);
+    return false;
+}
+
 bool PrefStore::Open(std::filesystem::path path, OpenOptions options) {
     Close();
     _path = std::move(path);
     _entries.clear();
     _openResult = OpenResult::Ready;
     _openError.clear();
+    _saveError.clear();
     _readOnly = options.readOnly;
     _pending = false;
     _lockAtSave = false;
@@ -119,6 +128,16 @@ bool PrefStore::Open(std::filesystem::path path, OpenOptions options) {
         RemoveLeftoverTemporaries(_path);
     }
     std::string bytes, error;
+    struct stat link {};
+    if (::lstat(_path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        // Following it would read one file and, at the first save, leave the link pointing at the
+        // old one (a save replaces only a regular file): refused as a directory there is.
+        _fileInTheWay = true;
+        Fail(OpenResult::Unreadable, "the save " + _path.string() +
+                                         " cannot be read (it is a symbolic link; the save must be a regular file)");
+        Log::Error("Preference store not opened: " + _openError);
+        return false;
+    }
     switch (ReadWholeFile(_path, bytes, error, MaxFileBytes)) {
         case ReadResult::Missing: return true;
         case ReadResult::Failed:
@@ -194,48 +213,36 @@ bool PrefStore::DeleteKey(std::string_view key) {
 }
 
 bool PrefStore::Save() {
-    if (_path.empty()) {
-        Log::Error("Preference store not saved: it was never opened on a file");
-        return false;
-    }
-    if (_readOnly) {
-        Log::Error("Preference store not saved: " + _path.string() + " was opened for reading only");
-        return false;
-    }
+    if (_path.empty()) return SaveFailed("it was never opened on a file");
+    if (_readOnly) return SaveFailed(_path.string() + " was opened for reading only");
     if (_lockFd < 0 && _lockAtSave) {
         if (!Lock(OpenOptions{}.lockWaitSeconds)) {
-            Log::Error("Preference store not saved: " + _openError);
             _openResult = OpenResult::Ready;  // still ours to try again
-            return false;
+            return SaveFailed(_openError);
         }
         std::error_code ec;
         if (_lockFd >= 0 && std::filesystem::exists(std::filesystem::symlink_status(_path, ec))) {
             // Someone else made the store meanwhile; ours was never read from it.
             Close();
-            Log::Error("Preference store not saved: " + _path.string() + " appeared after it was opened");
-            return false;
+            return SaveFailed(_path.string() + " appeared after it was opened");
         }
         _lockAtSave = false;
     }
     if (_lockFd < 0) {
-        Log::Error("Preference store not saved: " +
-                   (_openResult == OpenResult::Locked ? _openError : "it does not hold the lock on " + _path.string()));
-        return false;
+        return SaveFailed(_openResult == OpenResult::Locked ? _openError
+                                                            : "it does not hold the lock on " + _path.string());
     }
-    if (_damagedInPlace && !SetAside(_badFileReason)) {
-        Log::Error("Preference store not saved: " + _path.string() + " is still in the way");
-        return false;
-    }
-    if (_fileInTheWay) {
-        Log::Error("Preference store not saved: " + _openError);
-        return false;
+    if (_damagedInPlace && !SetAside(_badFileReason)) return SaveFailed(_path.string() + " is still in the way");
+    if (_fileInTheWay) return SaveFailed(_openError);
+    const std::string bytes = EncodePrefFile(_entries);
+    if (bytes.size() > MaxFileBytes) {
+        return SaveFailed(_path.string() + " would hold " + std::to_string(bytes.size()) + " bytes, more than the " +
+                          std::to_string(MaxFileBytes) + " a save may have; it was left as it was");
     }
     std::string error;
-    if (!WriteFileAtomically(_path, EncodePrefFile(_entries), error)) {
-        Log::Error("Preference store not saved: " + error);
-        return false;
-    }
+    if (!WriteFileAtomically(_path, bytes, error)) return SaveFailed(error);
     _pending = false;
+    _saveError.clear();
     return true;
 }
 

@@ -13,13 +13,15 @@ namespace engine {
 // (flock on "<file>.lock") from Open until it is closed or destroyed, so a read-modify-write by one
 // program never interleaves with another's; a file whose content is damaged is moved aside, never
 // overwritten; a file that cannot be read at all is left alone and the store refuses to save over
-// it. Used from the main thread only.
+// it. A symbolic link in the store's place is not followed: like a directory there, it stops the
+// open as Unreadable and is never written over. Used from the main thread only.
 class PrefStore {
 public:
     static constexpr const char* FileName = "prefs.dat";
     // No real entry comes near this; a larger value is refused rather than kept in memory.
     static constexpr size_t MaxValueBytes = size_t{1} << 20;
-    // A file larger than this is not read: it cannot be one the game wrote.
+    // A file larger than this is not read: it cannot be one the game wrote. Save refuses to write
+    // one, since the next reader would set it aside.
     static constexpr size_t MaxFileBytes = size_t{8} << 20;
 
     enum class OpenResult {
@@ -70,15 +72,18 @@ public:
     // Entries changed since the last successful Save.
     bool HasPendingChanges() const { return _pending; }
 
-    // Writes the store to its file now. False, with an error line, when it could not; the entries
-    // stay in memory for the next try.
+    // Writes the store to its file now. False, with an error line, when it could not (LastSaveError
+    // says why); the entries stay in memory for the next try, and the file is left as it was.
     bool Save();
+    // Why the last Save failed; empty after one that succeeded.
+    const std::string& LastSaveError() const { return _saveError; }
 
     const std::filesystem::path& Path() const { return _path; }
 
 private:
     bool Lock(double waitSeconds);
     bool Fail(OpenResult result, std::string error);
+    bool SaveFailed(std::string error);
     // Moves the unreadable file out of the way; false when it has to stay.
     bool SetAside(std::string reason);
 
@@ -86,6 +91,7 @@ private:
     PrefEntries _entries;
     OpenResult _openResult = OpenResult::Ready;
     std::string _openError;
+    std::string _saveError;
     bool _readOnly = false;
     bool _pending = false;
     int _lockFd = -1;

@@ -35,6 +35,22 @@ std::string LocalSave::Unusable() const {
     return result == Result::Ready || result == Result::SetAside ? "" : _store.OpenError();
 }
 
+bool LocalSave::SharesAMember(const engine::JsonValue& json, const engine::JsonValue& shape) {
+    for (const auto& [name, value] : shape.items())
+        if (json.contains(name)) return true;
+    return false;
+}
+
+bool LocalSave::Flush() {
+    if (_store.Save()) return true;
+    NoteSaveFailure(_store.LastSaveError());
+    return false;
+}
+
+void LocalSave::NoteSaveFailure(const std::string& reason) {
+    if (_saveFailure.empty()) _saveFailure = reason.empty() ? "the save could not be written" : reason;
+}
+
 std::optional<std::string> LocalSave::ReadJson(std::string_view key) const {
     if (!_store.HasKey(key)) return std::nullopt;
     std::string stored = _store.GetString(key);

@@ -45,9 +45,14 @@ public:
     template <class T>
     bool Save(std::string_view key, const T* record, bool flush);
 
-    bool Flush() { return _store.Save(); }
+    // Writes the store to its file now; false when it could not (SaveFailure then says why).
+    bool Flush();
     // Writes the store only when entries changed since it was last written: for a normal end.
-    bool FlushPending() { return !_store.HasPendingChanges() || _store.Save(); }
+    bool FlushPending() { return !_store.HasPendingChanges() || Flush(); }
+
+    // Why the first write of this run that failed did so; empty while every write has worked. A
+    // later write that works does not clear it: the run has lost a save point all the same.
+    const std::string& SaveFailure() const { return _saveFailure; }
 
     // Keeps an unreadable entry's text: copied to "<key>.unreadable-<UTC time>" in the data
     // directory, or, when no file can be written there, to an entry of that name in the store.
@@ -55,8 +60,13 @@ public:
     std::string SetAside(std::string_view key, std::string_view text, const std::string& reason);
 
 private:
+    // Whether json has at least one of the members of shape.
+    static bool SharesAMember(const engine::JsonValue& json, const engine::JsonValue& shape);
+    void NoteSaveFailure(const std::string& reason);
+
     std::filesystem::path _dataDir;
     engine::PrefStore _store;
+    std::string _saveFailure;
 };
 
 template <class T>
@@ -66,6 +76,11 @@ std::optional<T> LocalSave::Load(std::string_view key) {
         engine::JsonValue json = engine::ParseJson(*ReadJson(key));
         // A record saved while absent was written as null.
         if (json.is_null()) return std::nullopt;
+        // Members the record lacks are ignored and missing ones left empty, so an object without
+        // a single member of T (the other record under this key) would read as an empty T.
+        if (json.is_object() && !SharesAMember(json, engine::ToJson(T{}))) {
+            throw engine::JsonError("it holds none of the " + std::string(key) + " record's members");
+        }
         T record{};
         engine::FromJson(json, record);
         return record;
@@ -80,7 +95,10 @@ std::optional<T> LocalSave::Load(std::string_view key) {
 template <class T>
 bool LocalSave::Save(std::string_view key, const T* record, bool flush) {
     std::string json = record ? engine::RecordToText(*record) : "null";
-    if (!_store.SetString(key, Encryption::Encrypt(json))) return false;
+    if (!_store.SetString(key, Encryption::Encrypt(json))) {
+        NoteSaveFailure("the " + std::string(key) + " record is larger than an entry may be");
+        return false;
+    }
     return !flush || Flush();
 }
 

@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/framework/Manager.h"
+#include "game/popups/PopupInfo.h"
+#include "game/popups/PopupManager.h"
+#include "game/popups/Translate.h"
 
 namespace Tromlet {
 
@@ -20,6 +24,28 @@ LocalSave& PlayerPrefManager::Storage() {
 
 void PlayerPrefManager::OnQuit() {
     if (_localSave) _localSave->FlushPending();
+}
+
+void PlayerPrefManager::TellPlayerSaveFailed() {
+    if (_toldSaveFailed) return;
+    const std::string reason = Storage().SaveFailure();
+    Manager* hub = Manager::GetInstance();
+    PopupManager* popups = hub ? hub->Popup.Get() : nullptr;
+    if (!popups || !popups->HasInfo()) {
+        // Told at the next failure, once there is a popup to tell it on.
+        engine::Log::Warning("The progress could not be saved (" + reason + ") and there is no popup to say so yet");
+        return;
+    }
+    _toldSaveFailed = true;
+    engine::Log::Error("The progress could not be saved (" + reason +
+                       "); the player was told, and each later save point tries again");
+    // The player needs the cause ("No space left on device"), not the path in front of it.
+    const size_t cut = reason.rfind(": ");
+    const std::string cause = cut == std::string::npos ? reason : reason.substr(cut + 2);
+    std::string text = Translate("Popup/SaveFailed");
+    const std::string marker = "{reason}";
+    if (size_t at = text.find(marker); at != std::string::npos) text.replace(at, marker.size(), cause);
+    popups->Info().SetPhraseText("SaveFailed").SetCustomInfoText(text).Show();
 }
 
 DeviceData PlayerPrefManager::CreateDefaultDevice() {

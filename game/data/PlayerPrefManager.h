@@ -30,10 +30,13 @@ public:
     }
 
     // Stores the record (null: none); with isSave, writes the store to storage at once. Each save
-    // takes a fresh salt and vector. False when the write failed; it is logged.
+    // takes a fresh salt and vector. False when the write failed: it is logged, the first failure
+    // of the run is shown to the player, and the entry waits for the next save point's write.
     template <class T>
     bool SaveTable(const T* record, bool isSave) {
-        return Storage().Save(GetKey<T>(), record, isSave);
+        if (Storage().Save(GetKey<T>(), record, isSave)) return true;
+        TellPlayerSaveFailed();
+        return false;
     }
     template <class T>
     bool SaveTable(const T& record, bool isSave) {
@@ -57,6 +60,10 @@ protected:
     void OnQuit() override;
 
 private:
+    // Once per run: a popup naming why the progress could not be saved.
+    void TellPlayerSaveFailed();
+
+    bool _toldSaveFailed = false;
     // Owned by the world.
     LocalSave* _localSave = nullptr;
     // The player data owner, taken on the first save of a live record.

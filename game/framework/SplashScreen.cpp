@@ -1,20 +1,28 @@
 #include "game/framework/SplashScreen.h"
 
+#include <cctype>
 #include <exception>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
+#include "game/data/GameInitData.h"
+#include "game/data/ItemShopData.h"
+#include "game/framework/AppServices.h"
+#include "game/framework/Enum.h"
 #include "game/framework/Extension.h"
 #include "game/framework/Manager.h"
 #include "game/framework/Reporter.h"
+#include "game/framework/SceneManager.h"
 
 namespace Tromlet {
 
 void SplashScreen::OnCreate() {
     if (Background) Extension::SetAlpha(*Background, 0);
     if (Logo) Extension::SetAlpha(*Logo, 0);
+    if (ErrorScreen) ErrorScreen->SetActive(false);
 }
 
 void SplashScreen::OnFirstFrame() {
@@ -31,6 +39,11 @@ void SplashScreen::OnFirstFrame() {
 
 engine::Task<void> SplashScreen::StartUpAsync() {
     engine::Ref<SplashScreen> self(this);
+    // Without its catalogue no asset can load: nothing after this could work.
+    if (auto* loader = GetWorld().GetSystem<engine::AssetLoader>(); loader && !loader->CatalogueError().empty()) {
+        FailStartUp(loader->CatalogueError());
+        co_return;
+    }
     try {
         engine::Task<bool> hub = Manager::GetInstance()->LoadAssetsAsync();
         co_await hub;
@@ -39,11 +52,47 @@ engine::Task<void> SplashScreen::StartUpAsync() {
         engine::Task<bool> dataStatic = DataStatic::GetInstance()->InitializeAsync();
         co_await dataStatic;
     } catch (const std::exception& e) {
-        // The splash then stays up: a failed start-up is not retried.
-        engine::Log::Error(std::string("The start-up failed: ") + e.what());
+        // A failed start-up is not retried.
+        if (self) self->FailStartUp(e.what());
         co_return;
     }
-    if (self) self->_isDone = true;
+    if (!self) co_return;
+    if (std::string missing = self->MissingForTheGame(); !missing.empty()) {
+        self->FailStartUp(missing);
+        co_return;
+    }
+    self->_isDone = true;
+}
+
+std::string SplashScreen::MissingForTheGame() const {
+    // Each load logs why it failed; here only what the game cannot do without.
+    Manager* hub = Manager::GetInstance();
+    if (!hub || !hub->Scene || !hub->Scene->Table()) return "the scene table SceneData did not load";
+    DataStatic* data = DataStatic::GetInstance();
+    if (!data || !data->InitData) return "the game data table GameInitData did not load";
+    for (Enum::Sound sound : Enum::Values<Enum::Sound>()) {
+        try {
+            data->InitData->GetAudioType(sound);
+        } catch (const std::exception& e) {
+            return std::string("the game data table GameInitData is not usable: ") + e.what();
+        }
+    }
+    if (!data->itemShopData) return "the shop catalogue ItemShopData did not load";
+    return {};
+}
+
+void SplashScreen::FailStartUp(const std::string& reason) {
+    _failure = reason;
+    engine::Log::Error("The start-up failed: " + reason);
+    if (ErrorText) {
+        // Plain words, not phrase keys: the phrase table may be what failed to load.
+        std::string sentence = reason;
+        if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        ErrorText->SetText("The game could not start.\n\n" + sentence +
+                           ".\n\nInstalling the game again should mend it. Close this window to leave.");
+    }
+    if (ErrorScreen) ErrorScreen->SetActive(true);
+    if (auto* services = GetWorld().GetSystem<AppServices>()) services->GetApplication().Fail(reason);
 }
 
 float SplashScreen::AlphaOf(const engine::Ref<engine::UiImage>& image, float absent) const {

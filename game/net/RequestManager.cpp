@@ -1,6 +1,7 @@
 #include "game/net/RequestManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -120,6 +121,12 @@ std::string RequestManager::ForLog(const engine::JsonValue& json) {
     return engine::ToCompactText(shown);
 }
 
+void RequestManager::ThrowIfFailed(const engine::HttpResponse& http) {
+    // An answer too long to be one of ours came all the same: not a connection fault.
+    if (http.result == engine::HttpResult::AnswerTooLarge) throw std::runtime_error(http.message);
+    if (!http.Ok()) throw HttpRequestError(http);
+}
+
 Error::Type RequestManager::CatchError(const std::exception& exception) {
     if (auto* failed = dynamic_cast<const HttpRequestError*>(&exception)) {
         engine::Log::Warning("[NO CONNECTION] StatusCode: " + std::to_string(failed->StatusCode()) +
@@ -231,7 +238,7 @@ void RequestManager::Send(const std::shared_ptr<Outstanding>& request, engine::H
 void RequestManager::OnGameAnswer(const std::shared_ptr<Outstanding>& request, const engine::HttpResponse& http) {
     ResponseData response;
     try {
-        if (!http.Ok()) throw HttpRequestError(http);
+        ThrowIfFailed(http);
         ResponseEncryptedData body = ResponseEncryptedData::Parse(http.body);
         engine::JsonValue object = engine::JsonValue::object();
         if (!body.data.empty()) {
@@ -330,7 +337,7 @@ void RequestManager::SendContent(std::shared_ptr<FormData<>> form, bool quietly)
 void RequestManager::OnContentAnswer(const std::shared_ptr<Outstanding>& request, const engine::HttpResponse& http) {
     ResponseData response;
     try {
-        if (!http.Ok()) throw HttpRequestError(http);
+        ThrowIfFailed(http);
         response = ResponseData::Parse(http.body);
     } catch (const std::exception& e) {
         OnFailure(request, e);

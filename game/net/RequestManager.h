@@ -94,6 +94,9 @@ public:
     static std::string GetAuthString(const std::string& username, const std::string& password);
     // NoConnection for an HttpRequestError, Unexpected for anything else; logs which.
     static Error::Type CatchError(const std::exception& exception);
+    // Throws what CatchError sorts: an HttpRequestError for no answer or an HTTP error status,
+    // another failure (the unexpected-answer error) for an answer over the size limit.
+    static void ThrowIfFailed(const engine::HttpResponse& http);
     static engine::HttpRequest GetGeneralRequest(const std::string& url);
 
     // A JSON text with the values of "token", "user_id" and "UserId" written as "(hidden)".

@@ -70,6 +70,28 @@ engine::UiImage& SplashImage(engine::Scene& scene, engine::SceneObject& canvas, 
     return image;
 }
 
+// What the player sees when the start-up cannot finish: the reason on a dark panel over the
+// splash, drawn with the engine's own font, since the game's fonts may be what failed to load.
+engine::SceneObject& BuildErrorScreen(engine::Scene& scene, engine::SceneObject& canvas, engine::Label*& text) {
+    engine::SceneObject& root = scene.Create("StartError", &canvas);
+    auto& panel = root.Add<engine::UiImage>();
+    panel.color = {0.06f, 0.09f, 0.20f, 1.0f};
+    panel.Rect().Stretch();
+    engine::SceneObject& message = scene.Create("Message", &root);
+    auto& rect = message.Add<engine::LayoutRect>();
+    rect.Stretch();
+    rect.SetOffsetMin({48, 48});
+    rect.SetOffsetMax({-48, -48});
+    auto& label = message.Add<engine::Label>();
+    label.SetFontSize(30);
+    label.SetWrap(true);
+    label.SetAlignment(engine::TextAlignment::MiddleCenter);
+    label.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    label.raycastTarget = false;
+    text = &label;
+    return root;
+}
+
 }  // namespace
 
 void BuildSplashScene(engine::Scene& scene) {
@@ -86,9 +108,14 @@ void BuildSplashScene(engine::Scene& scene) {
     // The in-game log viewer; the splash hides it on its first frame, F12 shows it.
     engine::SceneObject& reporter = BuildReporter(scene);
 
+    engine::Label* errorText = nullptr;
+    engine::SceneObject& errorScreen = BuildErrorScreen(scene, canvas, errorText);
+
     auto& splash = scene.Create("SplashScreen").Add<SplashScreen>();
     splash.Background = &background;
     splash.Logo = &logo;
+    splash.ErrorScreen = &errorScreen;
+    splash.ErrorText = errorText;
     splash.Reporter = &reporter;
 
     scene.Create("IapApplicationQuitTempFix").Add<IapApplicationQuitTempFix>();

@@ -3,6 +3,7 @@
 #include "HeadlessGame.h"
 #include "LoginSteps.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +27,10 @@
 #include "game/data/DataSelf.h"
 #include "game/data/DataStatic.h"
 #include "game/data/LocalSave.h"
+#include "game/data/PlayerPrefManager.h"
+#include "game/data/UserData.h"
+#include "game/data/DeviceData.h"
+#include "engine/storage/PrefStore.h"
 #include "game/framework/GameScreen.h"
 #include "game/framework/Manager.h"
 #include "game/framework/SceneData.h"
@@ -220,6 +225,31 @@ TEST_F(StartupScenarioTest, BackOnTheHomeScreenAsksWhetherToLeaveAndYesQuits) {
     question->ConfirmButton->Press();
     EXPECT_TRUE(world->QuitRequested());
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+}
+
+// A session whose saves cannot reach the disk (here a folder has taken the save's place) says so
+// once, and each later save point tries again: the first that can write stores everything.
+TEST_F(StartupScenarioTest, ASaveThatCannotBeWrittenIsToldOnceAndTriedAgainLater) {
+    const std::filesystem::path store = dataDir->Path() / engine::PrefStore::FileName;
+    std::filesystem::create_directories(store);
+    std::vector<std::string> seen;
+    world->LoadScene(0);
+    while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
+    ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }, 1200, &seen));
+    // The new player's records and the consent answer are each a failed save point; one popup.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Progress Not Saved"), 1);
+    auto* save = world->GetSystem<Tromlet::LocalSave>();
+    EXPECT_NE(save->SaveFailure().find("is a directory"), std::string::npos) << save->SaveFailure();
+    auto* prefs = Tromlet::Manager::GetInstance()->PlayerPref.Get();
+    EXPECT_FALSE(prefs->SaveTable<Tromlet::UserData>(true));
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(Tromlet::PopupBase::PopupStack.empty());
+
+    std::filesystem::remove(store);
+    ASSERT_TRUE(prefs->SaveTable<Tromlet::DeviceData>(true));
+    engine::PrefStore disk = engine::PrefStore::ReadOnly(store);
+    EXPECT_TRUE(disk.HasKey("User"));
+    EXPECT_TRUE(disk.HasKey("Device"));
 }
 
 }  // namespace

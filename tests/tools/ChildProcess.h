@@ -1,6 +1,7 @@
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,9 @@ struct Options {
     std::map<std::string, std::optional<std::string>> env;
     std::string stdinFile = "/dev/null";
     std::string outputFile;
+    // Bytes any file the program writes may grow to (as on a full disk, a write past it fails);
+    // none: no limit.
+    std::optional<rlim_t> fileSizeLimit;
 };
 
 // Starts the program and returns its process id at once.
@@ -43,6 +47,12 @@ inline pid_t Start(const std::string& program, const std::vector<std::string>& a
     int out = ::open(options.outputFile.empty() ? "/dev/null" : options.outputFile.c_str(),
                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0) ::_exit(126);
+    if (options.fileSizeLimit) {
+        // A write past the limit then fails with EFBIG instead of ending the program.
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {*options.fileSizeLimit, *options.fileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);

@@ -160,6 +160,14 @@ private:
     std::optional<Tromlet::LocalSave> _save;
 };
 
+// Why a write stored nothing: the store's own reason, or an entry over its limit.
+std::string NotStored(Tromlet::LocalSave& save) {
+    const std::string& why = save.Store().LastSaveError();
+    return "nothing was stored: " +
+           (why.empty() ? "the entry would be larger than the " + std::to_string(kMaxRecordBytes) + " bytes it may hold"
+                        : why);
+}
+
 // The record decrypted and parsed; none when not stored. Throws Failure when unreadable.
 std::optional<JsonValue> ReadRecord(Tromlet::LocalSave& save, const std::string& key) {
     try {
@@ -221,7 +229,7 @@ int Import(Session& session, const Command& command, std::ostream& out) {
     CheckMembers(kind, *json);
     Tromlet::LocalSave& save = session.ForWriting();
     try {
-        if (!kind.store(save, *json)) throw Failure("the preference store could not be written");
+        if (!kind.store(save, *json)) throw Failure(NotStored(save));
     } catch (const engine::JsonError& e) {
         throw Failure("the file does not match the " + kind.key + " record: " + e.what());
     }
@@ -246,7 +254,7 @@ int Set(Session& session, const Command& command, std::istream& in, std::ostream
     if (text.size() > kMaxRecordBytes) throw Failure(TooLarge("the text"));
     Tromlet::LocalSave& save = session.ForWriting();
     if (!save.Store().SetString(command.words[1], text)) throw Failure(TooLarge("the text"));
-    if (!save.Flush()) throw Failure("the preference store could not be written");
+    if (!save.Flush()) throw Failure(NotStored(save));
     out << "Stored " << text.size() << " characters under " << command.words[1] << "\n";
     return SaveToolOk;
 }

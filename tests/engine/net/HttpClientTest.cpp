@@ -308,3 +308,30 @@ TEST(HttpClient, DestroyingTheClientDropsOutstandingRequestsWithoutCallbacks) {
     }
     EXPECT_FALSE(called);
 }
+
+// An answer is held in memory whole, so one past the request's limit is dropped as it arrives
+// instead of growing without end.
+TEST(HttpClient, AnAnswerPastItsLimitIsDroppedAsTooLarge) {
+    struct Case {
+        size_t limit;
+        size_t answer;
+        HttpResult result;
+    };
+    const size_t fourMegabytes = size_t{4} << 20;
+    for (Case c : {Case{1000, 1000, HttpResult::Success}, Case{1000, 1001, HttpResult::AnswerTooLarge},
+                   Case{0, fourMegabytes, HttpResult::Success}, Case{0, fourMegabytes + 1, HttpResult::AnswerTooLarge}}) {
+        SCOPED_TRACE(c.answer);
+        TestServer server([&](const SeenRequest&) { return Reply{200, std::string(c.answer, 'a')}; });
+        HttpClient client;
+        HttpRequest request = PostTo(server.Url());
+        if (c.limit) request.maxAnswerBytes = c.limit;
+        HttpResponse response = PostAndWait(client, std::move(request));
+        EXPECT_EQ(response.result, c.result) << response.message;
+        if (c.result == HttpResult::AnswerTooLarge) {
+            EXPECT_TRUE(response.body.empty());
+            EXPECT_NE(response.message.find("larger than"), std::string::npos) << response.message;
+        } else {
+            EXPECT_EQ(response.body.size(), c.answer);
+        }
+    }
+}

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "StorageTestDir.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/FileWriter.h"
 
 namespace {
@@ -59,6 +61,35 @@ TEST_F(FileWriterTest, WritesThroughDevicesAndPipesInPlace) {
     EXPECT_EQ(std::string(got), "through");
     ::close(reader);
     EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+// A pipe in place of a file the player named is read from its writer, and one with no writer
+// fails after the wait instead of holding the start.
+TEST_F(FileWriterTest, ReadingAPipeWaitsOnlyAShortWhileForItsWriter) {
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string text, error;
+    EXPECT_EQ(engine::ReadFileUpTo(pipe, 100, text, error, 0.2), engine::FileReadResult::Failed);
+    EXPECT_NE(error.find("a pipe that nothing wrote to"), std::string::npos) << error;
+
+    // The writer comes later than the reader and writes in two parts.
+    std::thread writer([&pipe] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int fd = ::open(pipe.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        (void)!::write(fd, "half ", 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        (void)!::write(fd, "and half", 8);
+        ::close(fd);
+    });
+    EXPECT_EQ(engine::ReadFileUpTo(pipe, 100, text, error, 5), engine::FileReadResult::Read) << error;
+    writer.join();
+    EXPECT_EQ(text, "half and half");
+
+    ASSERT_TRUE(engine::WriteFileAtomically(dir / "long.txt", std::string(101, 'x'), error)) << error;
+    EXPECT_EQ(engine::ReadFileUpTo(dir / "long.txt", 100, text, error), engine::FileReadResult::TooLarge);
+    EXPECT_EQ(engine::ReadFileUpTo(dir / "missing.txt", 100, text, error), engine::FileReadResult::Failed);
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
 
 TEST_F(FileWriterTest, WritersOfOnePathAtOnceEachLeaveAWholeFile) {

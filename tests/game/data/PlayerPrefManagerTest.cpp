@@ -161,6 +161,9 @@ TEST_F(PlayerPrefManagerTest, UnreadableEntriesAreSetAsideAndReadAsNone) {
         Encryption::Encrypt("{\"UserId\": truncated"),
         Encryption::Encrypt("[1,2,3]"),
         Encryption::Encrypt(R"({"TotalDollar":"not a number"})"),
+        // It decrypts, but it is the device record (or no record at all), not a player's.
+        Encryption::Encrypt(R"({"BGM":1.0,"SFX":1.0,"Language":10,"ServerToken":"","IsConsentData":null})"),
+        Encryption::Encrypt("{}"),
     };
     std::set<std::string> seen;
     for (const std::string& text : unreadable) {
@@ -181,6 +184,13 @@ TEST_F(PlayerPrefManagerTest, UnreadableEntriesAreSetAsideAndReadAsNone) {
     prefs->SaveTable(SomePlayer(), true);
     EXPECT_EQ(prefs->LoadTable<UserData>(), SomePlayer());
     EXPECT_EQ(SetAsideFiles("User").size(), std::size(unreadable));
+
+    // The other way round too: the player record under the device's key.
+    Store().SetString("Device", Encryption::Encrypt(engine::RecordToText(SomePlayer())));
+    LogCapture log;
+    EXPECT_EQ(prefs->LoadTable<DeviceData>(), std::nullopt);
+    EXPECT_TRUE(log.Contains("The stored Device record cannot be read"));
+    EXPECT_EQ(SetAsideFiles("Device").size(), 1u);
 }
 
 TEST_F(PlayerPrefManagerTest, WithoutAFileToCopyToTheTextStaysInTheStore) {

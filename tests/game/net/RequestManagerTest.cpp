@@ -155,6 +155,7 @@ TEST_F(RequestManagerTest, ErrorsShowTheirScopesPopupOnlyForFrontRequestsAndOnce
         {"no error member", Answer::Raw(R"({"message":"x"})"), 9999, "Something Went Wrong", ""},
         {"data that does not decrypt", Answer::Raw(R"({"error":0,"message":"","data":"zz:01"})"), 9999,
          "Something Went Wrong", ""},
+        {"an answer over 4 MB", Answer::Raw(std::string((4 << 20) + 1, ' ')), 9999, "Something Went Wrong", ""},
         {"no profile (expected)", {2001}, 2001, "", ""},
     };
     for (const Case& c : cases) {
