@@ -19,6 +19,7 @@ public:
     // A new, empty database on this server: its postgresql:// URL.
     std::string NewDatabase();
     int Port() const { return _port; }
+    std::filesystem::path DataDir() const { return _dir / "data"; }
 
     // pg_ctl start/stop of the same cluster (data kept), for tests of a database that goes away.
     bool Stop();

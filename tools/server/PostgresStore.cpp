@@ -105,9 +105,12 @@ class PostgresSession final : public StoreSession {
 public:
     PostgresSession(PostgresStore& store, Access access) : _store(store), _pooled(store.Acquire()) {
         _connection = _pooled->connection;
+        // At READ COMMITTED every statement sees what was committed when it started, inside a
+        // transaction as well as outside one; so a request that only reads runs its statements
+        // as they are, and saves the round trips of BEGIN and COMMIT.
+        if (access == Access::Read) return;
         try {
-            Exec(_connection, access == Access::Read ? "BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY"
-                                                     : "BEGIN ISOLATION LEVEL READ COMMITTED");
+            Exec(_connection, "BEGIN ISOLATION LEVEL READ COMMITTED");
         } catch (...) {
             store.Release(_pooled);
             throw;
@@ -148,6 +151,7 @@ public:
         Run("delete_tokens", {std::to_string(expiredBeforeMs)});
     }
     void Commit() override {
+        if (!_open) return;  // a read: nothing to commit
         Result result(PQexec(_connection, "COMMIT"));
         _open = false;
         // A transaction that failed earlier answers COMMIT with ROLLBACK.

@@ -16,8 +16,8 @@ namespace kickvane::server {
 // transaction at READ COMMITTED: its writes are single-row statements whose outcome the database
 // decides (a profile inserted twice at once is inserted once, the other insert finds it there),
 // and a renewal holds its token's row (SELECT ... FOR UPDATE), so no interleaving of two
-// processes answers differently from one after the other. A read-only request says so, and waits
-// for no writer.
+// processes answers differently from one after the other. A read-only request waits for no
+// writer.
 class PostgresStore final : public ProfileStore {
 public:
     // url: a libpq connection URI (postgresql://user:password@host:port/name?options).
