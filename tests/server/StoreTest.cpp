@@ -123,7 +123,8 @@ TEST(SqliteStoreTest, TheJournalStaysBoundedUnderEndlessWrites) {
     }
     done = true;
     reader.join();
-    const uintmax_t bound = static_cast<uintmax_t>(SqliteStore::kJournalHardPages) * 4096 * 3 / 2;
+    // The hard limit, and the pages of the one transaction that crossed it.
+    const uintmax_t bound = static_cast<uintmax_t>(SqliteStore::kJournalHardPages + 50) * 4136;
     EXPECT_LT(largestJournal, bound) << "the journal grew to " << largestJournal << " bytes";
     // The rows went into the database file itself.
     EXPECT_GT(fs::file_size(file), 4u * 1024 * 1024);

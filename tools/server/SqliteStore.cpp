@@ -295,9 +295,14 @@ void SqliteStore::ReleaseReader(Connection* reader) {
 int SqliteStore::OnCommit(void* context, sqlite3* db, const char* name, int pages) {
     auto* store = static_cast<SqliteStore*>(context);
     if (pages >= kJournalHardPages) {
-        // The checkpoint thread fell behind: this writer copies the journal itself, waiting for
-        // the readers still on it, so that the next commit starts the journal from its beginning.
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        // While writes go on without a pause, the journal is never all copied at the moment a
+        // write starts, so it is never started over by itself: the writer copies the rest and
+        // empties it, waiting for the readers still on it. It meets the checkpoint thread's own
+        // pass now and then, and tries again once that is through.
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_BUSY) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     } else if (pages >= kCheckpointPages) {
         {
             std::lock_guard<std::mutex> lock(store->_checkpointMutex);

@@ -19,9 +19,10 @@ namespace kickvane::server {
 // commits (synchronous=NORMAL).
 //
 // The journal is copied into the database file by a thread of its own once it holds
-// kCheckpointPages pages, and is cut back to a bounded size from there; should the writes outrun
-// that thread, the writer itself checkpoints when the journal reaches kJournalHardPages, so the
-// journal stays bounded however long the writes go on.
+// kCheckpointPages pages, so that no request waits for the file to be synced; when writes go on
+// without a pause the journal cannot start over by itself, and the writer empties it once it
+// reaches kJournalHardPages (most of it copied already), so it stays bounded however long the
+// writes go on.
 class SqliteStore final : public ProfileStore {
 public:
     static constexpr int kCheckpointPages = 1000;
