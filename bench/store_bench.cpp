@@ -6,12 +6,15 @@
 // answered: a profile read with a valid session, and a new player's sign-in plus profile creation
 // (counted as one operation of two requests). Reported: operations per second, p50 and p99
 // latency, and where the time went: CPU of the server processes and of the database server (in
-// cores, CPU seconds over wall seconds), and of the clients (this process).
+// cores, CPU seconds over wall seconds), and of the clients (this process); on PostgreSQL also
+// how many of its backends were, on average, busy on a request, and how many of those were waiting
+// for a lock (row locks and the database's internal locks) or for the disk, sampled every 20 ms.
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #endif
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <libpq-fe.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -143,6 +146,31 @@ void BM_ServerStore(benchmark::State& state) {
         const double selfCpu0 = SelfCpu();
         const Clock::time_point started = Clock::now();
         std::vector<std::thread> threads;
+        // What the database's backends are doing, sampled on a connection of its own.
+        double samples = 0, active = 0, lockWaits = 0, ioWaits = 0;
+        std::thread sampler;
+        if (database) {
+            sampler = std::thread([&, url = args.back()] {
+                PGconn* connection = PQconnectdb(url.c_str());
+                while (!stop && PQstatus(connection) == CONNECTION_OK) {
+                    PGresult* result = PQexec(connection,
+                                              "SELECT COALESCE(wait_event_type, 'CPU'), COUNT(*) FROM pg_stat_activity "
+                                              "WHERE backend_type = 'client backend' AND state = 'active' "
+                                              "AND pid <> pg_backend_pid() GROUP BY 1");
+                    samples += 1;
+                    for (int row = 0; PQresultStatus(result) == PGRES_TUPLES_OK && row < PQntuples(result); ++row) {
+                        const std::string type = PQgetvalue(result, row, 0);
+                        const double count = std::atof(PQgetvalue(result, row, 1));
+                        active += count;
+                        if (type == "Lock" || type == "LWLock") lockWaits += count;
+                        if (type == "IO") ioWaits += count;
+                    }
+                    PQclear(result);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                PQfinish(connection);
+            });
+        }
         for (int i = 0; i < kClients; ++i) {
             threads.emplace_back([&, i] {
                 TestClient& client = *clients[i];
@@ -167,6 +195,7 @@ void BM_ServerStore(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::seconds(3));
         stop = true;
         for (std::thread& t : threads) t.join();
+        if (sampler.joinable()) sampler.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         double serverCpu = -serverCpu0;
         for (auto& node : nodes) serverCpu += ProcessCpu(node->process.Pid());
@@ -186,6 +215,11 @@ void BM_ServerStore(benchmark::State& state) {
         state.counters["server_cores"] = serverCpu / seconds;
         state.counters["db_cores"] = dbCpu / seconds;
         state.counters["client_cores"] = selfCpu / seconds;
+        if (samples > 0) {
+            state.counters["db_busy"] = active / samples;
+            state.counters["db_lock_wait"] = lockWaits / samples;
+            state.counters["db_io_wait"] = ioWaits / samples;
+        }
     }
 }
 BENCHMARK(BM_ServerStore)
