@@ -33,7 +33,9 @@ protected:
     }
     void TearDown() override {
         client.reset();
-        if (server) EXPECT_EQ(server->Stop(), 0) << "SIGTERM must stop the server cleanly";
+        if (server) {
+            EXPECT_EQ(server->Stop(), 0) << "SIGTERM must stop the server cleanly";
+        }
     }
     engine::JsonValue IdTokenData(const std::string& email, int64_t expiry) const {
         return {{"token", engine::MakeIdToken({email, expiry}, secrets.idTokenKey)}};
