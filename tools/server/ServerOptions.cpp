@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SettingsError.h"
+#include "tools/server/PostgresStore.h"
 
 namespace kickvane::server {
 namespace {
@@ -221,6 +222,13 @@ int RunServer(const std::vector<std::string>& args, std::ostream& out, std::ostr
                       "%zu bytes",
                       options.api.tokenLifetimeSeconds, options.api.graceSeconds, options.http.maxBody);
         engine::Log::Info(summary);
+        engine::Log::Info(IsPostgresLocation(storeOptions.location)
+                              ? "Store: PostgreSQL " + WithoutPassword(storeOptions.location) + ", " +
+                                    std::to_string(storeOptions.connections) + " connections, schema version " +
+                                    std::to_string(store->SchemaVersion())
+                              : "Store: SQLite " + storeOptions.location + ", " +
+                                    std::to_string(storeOptions.connections) + " read connections, schema version " +
+                                    std::to_string(store->SchemaVersion()));
         const std::string& bind = options.http.bind;
         if (!tls && bind.rfind("127.", 0) != 0 && bind != "::1" && bind != "localhost") {
             // The game itself refuses plain http to anything but loopback.
