@@ -26,7 +26,7 @@
 #include "game/data/Encryption.h"
 #include "tools/server/HttpFront.h"
 #include "engine/platform/IdToken.h"
-#include "tools/server/ProfileStore.h"
+#include "tools/server/SqliteStore.h"
 #include "tools/server/RequestApi.h"
 
 namespace {
@@ -93,7 +93,7 @@ void BM_ServerLoginSequence(benchmark::State& state) {
     std::ofstream(dir / "policy.txt") << "Policy";
 
     for (auto _ : state) {
-        ProfileStore store((dir / "bench.sqlite").string());
+        SqliteStore store((dir / "bench.sqlite").string(), clients);
         ApiConfig config;
         config.serverKey = kKey;
         config.gameId = kGameId;

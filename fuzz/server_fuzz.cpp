@@ -12,7 +12,7 @@
 #include "engine/json/Json.h"
 #include "game/data/Encryption.h"
 #include "engine/platform/IdToken.h"
-#include "tools/server/ProfileStore.h"
+#include "tools/server/SqliteStore.h"
 #include "tools/server/RequestApi.h"
 
 namespace {
@@ -28,13 +28,13 @@ const std::string kToken(64, 'f');
 constexpr int64_t kNowMs = 1766500000000;
 
 struct Target {
-    ProfileStore store{":memory:"};
+    SqliteStore store{":memory:"};
     RequestApi api;
 
     Target() : api(store, Config(), [] { return kNowMs; }) {
         ProfileStore::Transaction transaction(store);
-        store.InsertToken(kToken, kUser, kNowMs + 3600000);
-        store.InsertProfile(Profile{kUser, 0, 0});
+        transaction->InsertToken(kToken, kUser, kNowMs + 3600000);
+        transaction->InsertProfile(Profile{kUser, 0, 0});
         transaction.Commit();
     }
     static ApiConfig Config() {

@@ -4,7 +4,7 @@
 #include "engine/json/Json.h"
 #include "game/data/Encryption.h"
 #include "engine/platform/IdToken.h"
-#include "tools/server/ProfileStore.h"
+#include "tools/server/SqliteStore.h"
 #include "tools/server/RequestApi.h"
 
 namespace kickvane::server {
@@ -45,7 +45,7 @@ protected:
     }
 
     int64_t now = 1766500000000;
-    ProfileStore store{":memory:"};
+    SqliteStore store{":memory:"};
     RequestApi api;
 };
 
@@ -65,7 +65,7 @@ TEST_F(RequestApiTest, SpentTokensAreSweptWhilePlayersLogIn) {
     now += 31 * kDayMs;
     for (int i = 0; i < 1000; ++i) ASSERT_FALSE(Login().empty());
     ProfileStore::Transaction transaction(store);
-    EXPECT_FALSE(store.FindToken(spent));
+    EXPECT_FALSE(transaction->FindToken(spent));
 }
 
 }  // namespace

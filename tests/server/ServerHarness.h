@@ -54,6 +54,7 @@ public:
     // kill -9, as a crash would.
     void Kill();
     int Port() const { return _port; }
+    pid_t Pid() const { return _pid; }
     std::string Log() const;
     const std::string& Failure() const { return _failure; }
     const std::string& Scheme() const { return _scheme; }

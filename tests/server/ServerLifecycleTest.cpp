@@ -158,6 +158,11 @@ TEST_F(ServerLifecycleTest, BadSettingsAndFlagsStopTheStartWithAClearMessage) {
          "PEM"},
         {{"--settings", good, "--policy-file", policy, "--db", db, "--bind", "203.0.113.7", "--port", "0"}, 1,
          "Cannot listen"},
+        {{"--settings", good, "--policy-file", policy, "--db-url",
+          "postgresql://kv:db-secret-pw@127.0.0.1:1/kv?connect_timeout=2"},
+         1, "Cannot connect to the database postgresql://kv@127.0.0.1:1/kv"},
+        {{"--db-url", db}, 2, "--db-url needs a postgresql://"},
+        {{"--db-connections", "0"}, 2, "--db-connections"},
         {{"--port", "70000"}, 2, "--port"},
         {{"--token-lifetime", "-1"}, 2, "--token-lifetime"},
         {{"--max-body"}, 2, "needs a value"},
@@ -169,6 +174,7 @@ TEST_F(ServerLifecycleTest, BadSettingsAndFlagsStopTheStartWithAClearMessage) {
         EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0] << " ...: " << result.stderrText;
         EXPECT_NE(result.stderrText.find(c.message), std::string::npos) << result.stderrText;
         EXPECT_EQ(result.stderrText.find(secrets.gamePassword), std::string::npos);
+        EXPECT_EQ(result.stderrText.find("db-secret-pw"), std::string::npos);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "tests/server/LocalPostgres.h"
 #include "tests/server/ServerHarness.h"
 #include "engine/platform/IdToken.h"
 
@@ -14,17 +15,27 @@ namespace {
 
 constexpr const char* kPolicy = "Our policy.\nLine two, with \"quotes\" and ü.\n";
 
-class ServerProtocolTest : public ::testing::Test {
+// Every case runs on both stores: a SQLite file, and a PostgreSQL database of the test's own.
+class ServerProtocolTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        std::vector<std::string> args;
+        if (GetParam()) {
+            LocalPostgres* postgres = LocalPostgres::Shared();
+            if (!postgres) GTEST_SKIP() << "PostgreSQL cannot start here: " << LocalPostgres::StartFailure();
+            args = {"--db-url", postgres->NewDatabase()};
+        }
         WriteSettings(dir.Path(), secrets);
         std::ofstream(dir.Path() / "policy.txt") << kPolicy;
-        ASSERT_TRUE(server.Start()) << server.Failure();
-        client = std::make_unique<TestClient>(server.Scheme(), server.Port(), secrets);
+        server = std::make_unique<ServerProcess>(dir.Path(), args);
+        ASSERT_TRUE(server->Start()) << server->Failure();
+        client = std::make_unique<TestClient>(server->Scheme(), server->Port(), secrets);
     }
     void TearDown() override {
         client.reset();
-        EXPECT_EQ(server.Stop(), 0) << "SIGTERM must stop the server cleanly";
+        if (server) {
+            EXPECT_EQ(server->Stop(), 0) << "SIGTERM must stop the server cleanly";
+        }
     }
     engine::JsonValue IdTokenData(const std::string& email, int64_t expiry) const {
         return {{"token", engine::MakeIdToken({email, expiry}, secrets.idTokenKey)}};
@@ -32,11 +43,11 @@ protected:
 
     TestSecrets secrets;
     TempDir dir;
-    ServerProcess server{dir.Path()};
+    std::unique_ptr<ServerProcess> server;
     std::unique_ptr<TestClient> client;
 };
 
-TEST_F(ServerProtocolTest, NewPlayerLoginSequenceThenReturningPlayer) {
+TEST_P(ServerProtocolTest, NewPlayerLoginSequenceThenReturningPlayer) {
     const std::string email = "new.player@example.com";
     Answer login = client->Game("auth.login", email, "", IdTokenData(email, NowSeconds() + 600));
     ASSERT_EQ(login.error, 0) << login.body;
@@ -68,7 +79,7 @@ TEST_F(ServerProtocolTest, NewPlayerLoginSequenceThenReturningPlayer) {
     EXPECT_EQ(profile.data["TutorialStatus"], 1);
 }
 
-TEST_F(ServerProtocolTest, CreateProfileTakesTheOptionalFieldsItCarries) {
+TEST_P(ServerProtocolTest, CreateProfileTakesTheOptionalFieldsItCarries) {
     const std::string email = "fields@example.com";
     const std::string token = client->Login(email);
     Answer created = client->Game("user.create_profile", email, token,
@@ -83,7 +94,7 @@ TEST_F(ServerProtocolTest, CreateProfileTakesTheOptionalFieldsItCarries) {
               1002);
 }
 
-TEST_F(ServerProtocolTest, TimeNeedsNoAccountAndIsTheServersClock) {
+TEST_P(ServerProtocolTest, TimeNeedsNoAccountAndIsTheServersClock) {
     Answer time = client->Game("utility.get_time", "", "");
     ASSERT_EQ(time.error, 0) << time.body;
     const int64_t ms = time.data["timestamp"];
@@ -93,7 +104,7 @@ TEST_F(ServerProtocolTest, TimeNeedsNoAccountAndIsTheServersClock) {
     EXPECT_EQ(text.back(), 'Z');
 }
 
-TEST_F(ServerProtocolTest, PrivacyPolicyComesFromTheFileAsAPlainForm) {
+TEST_P(ServerProtocolTest, PrivacyPolicyComesFromTheFileAsAPlainForm) {
     Answer policy = client->Content("get_privacy");
     ASSERT_EQ(policy.error, 0) << policy.body;
     EXPECT_EQ(policy.data["content"], kPolicy);
@@ -110,7 +121,7 @@ TEST_F(ServerProtocolTest, PrivacyPolicyComesFromTheFileAsAPlainForm) {
 }
 
 // Every refusal of the game endpoint, each from a body that differs from a good one in one fault.
-TEST_F(ServerProtocolTest, EachFaultOfARequestGetsItsCode) {
+TEST_P(ServerProtocolTest, EachFaultOfARequestGetsItsCode) {
     const std::string email = "codes@example.com";
     const std::string token = client->Login(email);
     ASSERT_FALSE(token.empty());
@@ -188,7 +199,7 @@ TEST_F(ServerProtocolTest, EachFaultOfARequestGetsItsCode) {
     EXPECT_EQ(client->Game("user.create_profile", email, token).error, 0);
 }
 
-TEST_F(ServerProtocolTest, EachPathWantsItsOwnCredentials) {
+TEST_P(ServerProtocolTest, EachPathWantsItsOwnCredentials) {
     const std::string game = client->Envelope(R"({"req_type":"utility.get_time","game_id":"kickvane-test"})");
     const std::string form = R"({"req_type":"get_privacy","name":"Apk","app_id":"example.com"})";
     struct Case {
@@ -218,7 +229,7 @@ TEST_F(ServerProtocolTest, EachPathWantsItsOwnCredentials) {
     }
 }
 
-TEST_F(ServerProtocolTest, OversizedBodiesAreRefusedAndTheServerGoesOn) {
+TEST_P(ServerProtocolTest, OversizedBodiesAreRefusedAndTheServerGoesOn) {
     const std::string huge(200 * 1024, 'a');
     for (const char* path : {"/api/v2/request", "/api/v1/request"}) {
         Answer answer = client->Raw(path, huge, secrets.gameUsername, secrets.gamePassword);
@@ -230,7 +241,7 @@ TEST_F(ServerProtocolTest, OversizedBodiesAreRefusedAndTheServerGoesOn) {
     EXPECT_EQ(client->Game("utility.get_time", "", "").error, 0);
 }
 
-TEST_F(ServerProtocolTest, OneLogLinePerRequestWithoutSecrets) {
+TEST_P(ServerProtocolTest, OneLogLinePerRequestWithoutSecrets) {
     const std::string email = "private.person@example.com";
     const std::string idToken = engine::MakeIdToken({email, NowSeconds() + 600}, secrets.idTokenKey);
     Answer login = client->Game("auth.login", email, "", {{"token", idToken}});
@@ -248,10 +259,10 @@ TEST_F(ServerProtocolTest, OneLogLinePerRequestWithoutSecrets) {
         for (size_t at = log.find("/api/"); at != std::string::npos; at = log.find("/api/", at + 1)) ++lines;
         return lines;
     };
-    std::string log = server.Log();
+    std::string log = server->Log();
     for (int wait = 0; wait < 200 && countLines(log) < 7; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        log = server.Log();
+        log = server->Log();
     }
     for (const std::string& secret : {email, token, idToken, secrets.gamePassword, secrets.contentPassword,
                                       secrets.serverKey, secrets.idTokenKey}) {
@@ -262,6 +273,9 @@ TEST_F(ServerProtocolTest, OneLogLinePerRequestWithoutSecrets) {
     EXPECT_NE(log.find("(unknown type) error=1003"), std::string::npos) << log;
     EXPECT_NE(log.find("POST /api/v2/request 401"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServerProtocolTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "PostgreSQL" : "SQLite"); });
 
 }  // namespace
 }  // namespace kvtest

@@ -1,15 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace kickvane::server {
 
@@ -33,59 +27,70 @@ struct SessionToken {
     int64_t replacedAtMs = 0;
 };
 
-// The server's profiles and session tokens in one SQLite file (WAL journal). A commit is in the
-// journal before Commit returns, so an answered request survives the server being killed; only a
-// power failure can lose the last commits (synchronous=NORMAL).
+// What a transaction will do: only read, or also write. A read runs beside other reads (and, on
+// PostgreSQL, beside writes); a write takes the store's write path.
+enum class Access { Read, Write };
+
+// The reads and writes of one open transaction. Everything a request needs lives in the store, so
+// any server process on the same database can answer any request.
+class StoreSession {
+public:
+    virtual ~StoreSession() = default;
+
+    virtual std::optional<Profile> FindProfile(const std::string& userId) = 0;
+    // False when a profile with that id exists already (also one another process is creating at
+    // the same moment: that creation wins, this one answers false once it has committed).
+    virtual bool InsertProfile(const Profile& profile) = 0;
+    virtual void SetTutorialStatus(const std::string& userId, int status) = 0;
+    virtual void InsertToken(const std::string& token, const std::string& userId, int64_t expiresAtMs) = 0;
+    virtual std::optional<SessionToken> FindToken(const std::string& token) = 0;
+    // As FindToken, and holds the token's row until the transaction ends, so that two renewals of
+    // one token take turns and the second sees what the first wrote.
+    virtual std::optional<SessionToken> FindTokenForRenewal(const std::string& token) = 0;
+    virtual void MarkReplaced(const std::string& token, const std::string& replacement, int64_t atMs) = 0;
+    // Tokens that can no longer be used or renewed.
+    virtual void DeleteTokensBefore(int64_t expiredBeforeMs) = 0;
+
+    // Rolled back when the session ends without it.
+    virtual void Commit() = 0;
+};
+
+// The server's profiles and session tokens: SqliteStore (a file, the default) or PostgresStore (a
+// database that several server processes share). Safe to use from many threads at once.
 class ProfileStore {
 public:
-    // ":memory:" keeps everything in memory, for the fuzz target. Throws StoreError.
-    explicit ProfileStore(const std::string& path);
-    ~ProfileStore();
-    ProfileStore(const ProfileStore&) = delete;
-    ProfileStore& operator=(const ProfileStore&) = delete;
+    virtual ~ProfileStore() = default;
 
-    // One transaction: every read and write of a request happens inside one, and the requests of
-    // all connections take turns. Rolls back when destroyed without Commit.
+    // Starts a transaction. Throws StoreError.
+    virtual std::unique_ptr<StoreSession> Begin(Access access) = 0;
+    // The schema version the store is at (after the migrations of its start).
+    virtual int SchemaVersion() = 0;
+
+    // One transaction for the scope of a request: every read and write of the request happens in
+    // it. Rolls back when destroyed without Commit.
     class Transaction {
     public:
-        explicit Transaction(ProfileStore& store);
-        ~Transaction();
-        Transaction(const Transaction&) = delete;
-        Transaction& operator=(const Transaction&) = delete;
-        void Commit();
+        explicit Transaction(ProfileStore& store, Access access = Access::Write) : _session(store.Begin(access)) {}
+        StoreSession* operator->() { return _session.get(); }
+        void Commit() { _session->Commit(); }
 
     private:
-        ProfileStore& _store;
-        std::unique_lock<std::mutex> _lock;
-        bool _open = false;
+        std::unique_ptr<StoreSession> _session;
     };
-
-    // Only inside a Transaction.
-    std::optional<Profile> FindProfile(const std::string& userId);
-    // False when a profile with that id exists already.
-    bool InsertProfile(const Profile& profile);
-    void SetTutorialStatus(const std::string& userId, int status);
-    void InsertToken(const std::string& token, const std::string& userId, int64_t expiresAtMs);
-    std::optional<SessionToken> FindToken(const std::string& token);
-    void MarkReplaced(const std::string& token, const std::string& replacement, int64_t atMs);
-    // Tokens that can no longer be used or renewed.
-    void DeleteTokensBefore(int64_t expiredBeforeMs);
-
-private:
-    struct Statements;
-    void Exec(const char* sql);
-
-    void CheckpointLoop(std::string path);
-
-    sqlite3* _db = nullptr;
-    std::unique_ptr<Statements> _statements;
-    std::mutex _mutex;
-    // Copies the journal into the database file now and then, on its own connection, so that no
-    // request waits for the file to be synced.
-    std::thread _checkpointer;
-    std::mutex _checkpointMutex;
-    std::condition_variable _checkpointWake;
-    bool _closing = false;
 };
+
+struct StoreOptions {
+    // A file name (SQLite, ":memory:" for a store that lives only in memory) or a
+    // postgresql:// (or postgres://) URL.
+    std::string location = "kickvane-server.sqlite";
+    // PostgreSQL: connections kept open. SQLite: read connections beside the one writer.
+    int connections = 8;
+};
+
+// True when location names a PostgreSQL database rather than a SQLite file.
+bool IsPostgresLocation(const std::string& location);
+
+// Opens the store location names and brings its schema up to date. Throws StoreError.
+std::unique_ptr<ProfileStore> OpenStore(const StoreOptions& options);
 
 }  // namespace kickvane::server

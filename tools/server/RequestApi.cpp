@@ -151,7 +151,7 @@ RequestApi::RequestApi(ProfileStore& store, ApiConfig config, Clock clock)
     // Throws for a key that is not hexadecimal; the settings check refuses such a key earlier.
     _key = Tromlet::Helper::FromHexString(_config.serverKey);
     ProfileStore::Transaction transaction(_store);
-    _store.DeleteTokensBefore(_clock() - kRenewalWindowMs);
+    transaction->DeleteTokensBefore(_clock() - kRenewalWindowMs);
     transaction.Commit();
 }
 
@@ -243,11 +243,11 @@ int RequestApi::Dispatch(const Inner& request, std::string& answerJson) {
     return kUnknownType;
 }
 
-std::string RequestApi::NewToken(const std::string& userId) {
+std::string RequestApi::NewToken(ProfileStore::Transaction& transaction, const std::string& userId) {
     engine::Bytes random = engine::RandomBytes(32);
     std::string token = Tromlet::Helper::ToHexString(random);
     std::transform(token.begin(), token.end(), token.begin(), [](unsigned char c) { return std::tolower(c); });
-    _store.InsertToken(token, userId, _clock() + Millis(_config.tokenLifetimeSeconds));
+    transaction->InsertToken(token, userId, _clock() + Millis(_config.tokenLifetimeSeconds));
     return token;
 }
 
@@ -258,12 +258,22 @@ int RequestApi::Login(const Inner& request, std::string& answerJson) {
     // The player is who the games service says; the id the game sends must be that account.
     if (!email || request.userId.empty() || *email != request.userId) return kBadToken;
 
-    ProfileStore::Transaction transaction(_store);
-    std::string token = NewToken(*email);
-    // Every login adds a token; now and then the ones that can no longer be renewed go.
-    if (++_logins % kLoginsPerSweep == 0) _store.DeleteTokensBefore(_clock() - kRenewalWindowMs);
-    transaction.Commit();
-    answerJson = TokenJson(token);
+    {
+        ProfileStore::Transaction transaction(_store);
+        answerJson = TokenJson(NewToken(transaction, *email));
+        transaction.Commit();
+    }
+    // Every login adds a token; now and then the ones that can no longer be renewed go, in a
+    // transaction of their own so that the login's answer does not wait on it or fail with it.
+    if (++_logins % kLoginsPerSweep == 0) {
+        try {
+            ProfileStore::Transaction sweep(_store);
+            sweep->DeleteTokensBefore(_clock() - kRenewalWindowMs);
+            sweep.Commit();
+        } catch (const StoreError& failure) {
+            engine::Log::Warning(std::string("The sweep of spent tokens failed: ") + failure.what());
+        }
+    }
     return kOk;
 }
 
@@ -273,7 +283,7 @@ int RequestApi::RefreshToken(const Inner& request, std::string& answerJson) {
     if (oldToken.empty()) return kBadToken;
 
     ProfileStore::Transaction transaction(_store);
-    std::optional<SessionToken> stored = _store.FindToken(oldToken);
+    std::optional<SessionToken> stored = transaction->FindTokenForRenewal(oldToken);
     if (!stored || (!request.userId.empty() && request.userId != stored->userId)) return kBadToken;
     const int64_t now = _clock();
     if (stored->replacedBy) {
@@ -283,8 +293,8 @@ int RequestApi::RefreshToken(const Inner& request, std::string& answerJson) {
         return kOk;
     }
     if (now - stored->expiresAtMs > kRenewalWindowMs) return kBadToken;
-    std::string token = NewToken(stored->userId);
-    _store.MarkReplaced(oldToken, token, now);
+    std::string token = NewToken(transaction, stored->userId);
+    transaction->MarkReplaced(oldToken, token, now);
     transaction.Commit();
     answerJson = TokenJson(token);
     return kOk;
@@ -310,21 +320,23 @@ int RequestApi::UserRequest(const Inner& request, std::string& answerJson) {
         }
     }
 
-    ProfileStore::Transaction transaction(_store);
-    std::optional<SessionToken> session = _store.FindToken(request.token);
+    // A profile read only reads, and runs beside other requests.
+    ProfileStore::Transaction transaction(
+        _store, request.reqType == Const::USER_GET_PROFILE ? Access::Read : Access::Write);
+    std::optional<SessionToken> session = transaction->FindToken(request.token);
     if (!session || session->userId != request.userId) return kBadToken;
     if (session->replacedBy || session->expiresAtMs <= _clock()) return kExpired;
 
-    std::optional<Profile> profile = _store.FindProfile(request.userId);
+    std::optional<Profile> profile = transaction->FindProfile(request.userId);
     if (request.reqType == Const::USER_CREATE_PROFILE) {
         if (profile) return kProfileExists;
         profile = Profile{request.userId, tutorialStatus.value_or(0), lastPlaySeconds.value_or(0)};
-        if (!_store.InsertProfile(*profile)) return kProfileExists;
+        if (!transaction->InsertProfile(*profile)) return kProfileExists;
     } else if (!profile) {
         return kNoProfile;
     } else if (request.reqType == Const::USER_FINISH_TUTORIAL) {
         profile->TutorialStatus = 1;
-        _store.SetTutorialStatus(profile->UserId, 1);
+        transaction->SetTutorialStatus(profile->UserId, 1);
     }
     transaction.Commit();
     answerJson = ProfileJson(*profile);

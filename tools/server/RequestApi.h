@@ -61,7 +61,7 @@ private:
     int RefreshToken(const Inner& request, std::string& answerJson);
     int UserRequest(const Inner& request, std::string& answerJson);
     int GetTime(std::string& answerJson);
-    std::string NewToken(const std::string& userId);
+    std::string NewToken(ProfileStore::Transaction& transaction, const std::string& userId);
     std::string GameAnswer(int error, const std::string& answerJson);
 
     ProfileStore& _store;

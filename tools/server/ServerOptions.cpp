@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SettingsError.h"
+#include "tools/server/PostgresStore.h"
 
 namespace kickvane::server {
 namespace {
@@ -82,7 +83,11 @@ void PrintUsage(std::ostream& out) {
            "  --settings FILE        the game's settings file (server.*, gamesService.idTokenKey)\n"
            "  --bind ADDRESS         address to listen on (default 127.0.0.1)\n"
            "  --port N               port (default 8080; 0 picks a free one)\n"
-           "  --db FILE              SQLite database (default kickvane-server.sqlite)\n"
+           "  --db FILE|URL          SQLite database file (default kickvane-server.sqlite), or a\n"
+           "                         postgresql:// URL\n"
+           "  --db-url URL           PostgreSQL database, as postgresql://user:password@host:port/name\n"
+           "  --db-connections N     database connections (PostgreSQL) or read connections (SQLite);\n"
+           "                         default: the --threads count\n"
            "  --policy-file FILE     the privacy policy text (default: the one in the source tree)\n"
            "  --token-lifetime S     seconds a session token is valid (default 3600)\n"
            "  --grace S              seconds a renewed token can be renewed again (default 10)\n"
@@ -127,6 +132,13 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
         } else if (flag == "--db") {
             options.dbPath = next();
             if (options.dbPath.empty()) throw UsageError("--db needs a file name");
+        } else if (flag == "--db-url") {
+            options.dbPath = next();
+            if (!IsPostgresLocation(options.dbPath)) {
+                throw UsageError("--db-url needs a postgresql:// or postgres:// URL");
+            }
+        } else if (flag == "--db-connections") {
+            options.dbConnections = ParseWhole(flag, next(), 1, 1024);
         } else if (flag == "--policy-file") {
             options.api.policyFile = next();
         } else if (flag == "--token-lifetime") {
@@ -189,8 +201,11 @@ int RunServer(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!std::filesystem::is_regular_file(options.api.policyFile, ec)) {
             throw ConfigError("Cannot read the privacy policy file " + options.api.policyFile.string());
         }
-        ProfileStore store(options.dbPath);
-        RequestApi api(store, options.api);
+        StoreOptions storeOptions;
+        storeOptions.location = options.dbPath;
+        storeOptions.connections = options.dbConnections > 0 ? options.dbConnections : options.http.threads;
+        std::unique_ptr<ProfileStore> store = OpenStore(storeOptions);
+        RequestApi api(*store, options.api);
         HttpFront front(api, options.http, [](std::string_view line) { engine::Log::Info(line); });
         int port = front.Bind();
         const bool tls = !options.http.tlsCert.empty();
@@ -207,6 +222,13 @@ int RunServer(const std::vector<std::string>& args, std::ostream& out, std::ostr
                       "%zu bytes",
                       options.api.tokenLifetimeSeconds, options.api.graceSeconds, options.http.maxBody);
         engine::Log::Info(summary);
+        engine::Log::Info(IsPostgresLocation(storeOptions.location)
+                              ? "Store: PostgreSQL " + WithoutPassword(storeOptions.location) + ", " +
+                                    std::to_string(storeOptions.connections) + " connections, schema version " +
+                                    std::to_string(store->SchemaVersion())
+                              : "Store: SQLite " + storeOptions.location + ", " +
+                                    std::to_string(storeOptions.connections) + " read connections, schema version " +
+                                    std::to_string(store->SchemaVersion()));
         const std::string& bind = options.http.bind;
         if (!tls && bind.rfind("127.", 0) != 0 && bind != "::1" && bind != "localhost") {
             // The game itself refuses plain http to anything but loopback.

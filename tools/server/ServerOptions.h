@@ -24,7 +24,9 @@ public:
 struct ServerOptions {
     ApiConfig api;
     HttpOptions http;
+    // A SQLite file, or a postgresql:// URL (also given by --db-url).
     std::string dbPath = "kickvane-server.sqlite";
+    int dbConnections = 0;  // 0: as many as the server's threads
     std::string settingsFile;  // as given; empty: the game's own rules find the file
     bool help = false;
     bool version = false;
