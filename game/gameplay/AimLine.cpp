@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/TapArea.h"
 
 namespace Tromlet {
@@ -15,12 +17,21 @@ namespace {
 // not the first thing it meets.
 constexpr float kSweepShrink = 0.85f;
 
-void SetShown(const engine::Ref<engine::SpriteRenderer>& renderer, bool shown) {
-    if (renderer && renderer->Owner().ActiveSelf() != shown) renderer->Owner().SetActive(shown);
+void SetShown(const engine::Ref<engine::SceneObject>& piece, bool shown) {
+    if (piece && piece->ActiveSelf() != shown) piece->SetActive(shown);
 }
 
-void Tint(const engine::Ref<engine::SpriteRenderer>& renderer, engine::Color colour, float alpha) {
-    if (renderer) renderer->color = {colour.r, colour.g, colour.b, alpha};
+void Tint(const engine::Ref<engine::SceneObject>& piece, engine::Color colour, float alpha) {
+    if (!piece) return;
+    engine::Color c{colour.r, colour.g, colour.b, alpha};
+    if (auto* sprite = piece->Get<engine::SpriteRenderer>()) sprite->color = c;
+    if (auto* quad = piece->Get<engine::MeshRenderer>()) quad->material.color = c;
+}
+
+// A piece's size in world units at a scale of one.
+engine::Vec2 NaturalSize(const engine::SceneObject& piece) {
+    auto* sprite = piece.Get<engine::SpriteRenderer>();
+    return sprite && sprite->sprite.Valid() ? sprite->sprite.WorldSize() : engine::Vec2{1, 1};
 }
 }  // namespace
 
@@ -49,7 +60,13 @@ AimLine::Path AimLine::PathFrom(engine::Vec2 screenPoint) {
     return path;
 }
 
-bool AimLine::LineShown() const { return Line && Line->Owner().ActiveInHierarchy() && _alpha > 0; }
+bool AimLine::LineShown() const { return Line && Line->ActiveInHierarchy() && _alpha > 0; }
+
+engine::Color AimLine::ColourOf(const engine::SceneObject& piece) {
+    if (auto* sprite = piece.Get<engine::SpriteRenderer>()) return sprite->color;
+    if (auto* quad = piece.Get<engine::MeshRenderer>()) return quad->material.color;
+    return engine::Color::Clear();
+}
 
 std::optional<engine::Vec2> AimLine::Pointer(bool& fromMouse) {
     fromMouse = false;
@@ -93,10 +110,10 @@ void AimLine::OnAfterFrame() {
 
 void AimLine::Draw(bool ringShown) {
     engine::Color colour = _shown.inReach ? InReach : OutOfReach;
-    if (TapMarker) Tint(TapMarker, colour, TapMarker->color.a);
+    if (TapMarker) Tint(TapMarker, colour, ColourOf(*TapMarker).a);
     SetShown(Ring, ringShown);
     if (ringShown && Ring) {
-        Ring->Owner().GetTransform().SetPosition({_shown.aim.x, _shown.start.y - BallRadius + 0.02f, _shown.aim.z});
+        Ring->GetTransform().SetPosition({_shown.aim.x, _shown.start.y - BallRadius + 0.02f, _shown.aim.z});
         Tint(Ring, colour, 0.95f);
     }
     engine::Vec3 along = _shown.end - _shown.start;
@@ -105,19 +122,19 @@ void AimLine::Draw(bool ringShown) {
     SetShown(End, line && _shown.first);
     if (!line) return;
     float ground = _shown.start.y - BallRadius + 0.015f;
-    if (Line && Line->sprite.Valid()) {
-        engine::Transform& t = Line->Owner().GetTransform();
+    if (Line) {
+        engine::Transform& t = Line->GetTransform();
         engine::Vec3 middle = _shown.start + along * 0.5f;
         t.SetPosition({middle.x, ground, middle.z});
         t.SetRotation(engine::Quat::LookRotation({along.x, 0, along.z}));
-        engine::Vec2 natural = Line->sprite.WorldSize();
+        engine::Vec2 natural = NaturalSize(*Line);
         t.SetLocalScale({LineWidth / natural.x, 1, along.Length() / natural.y});
         Tint(Line, {1, 1, 1, 1}, 0.9f * _alpha);
     }
-    if (End && End->sprite.Valid()) {
-        engine::Transform& t = End->Owner().GetTransform();
+    if (End) {
+        engine::Transform& t = End->GetTransform();
         t.SetPosition({_shown.end.x, ground, _shown.end.z});
-        engine::Vec2 natural = End->sprite.WorldSize();
+        engine::Vec2 natural = NaturalSize(*End);
         t.SetLocalScale({2 * BallRadius / natural.x, 1, 2 * BallRadius / natural.y});
         Tint(End, {1, 1, 1, 1}, 0.85f * _alpha);
     }

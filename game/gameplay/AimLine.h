@@ -5,7 +5,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 class Collider;
@@ -23,13 +22,14 @@ class TapArea;
 class AimLine : public engine::Component {
 public:
     engine::Ref<TapArea> Tap;
-    // A strip whose picture's up runs along the kick, stretched from the ball to the end.
-    engine::Ref<engine::SpriteRenderer> Line;
-    // The ball's outline where it would first meet something.
-    engine::Ref<engine::SpriteRenderer> End;
-    // The ring under the mouse pointer; under a finger the tap area's own marker is tinted.
-    engine::Ref<engine::SpriteRenderer> Ring;
-    engine::Ref<engine::SpriteRenderer> TapMarker;
+    // Each piece is a flat picture of one world unit each way before its scale (or its plain
+    // stand-in quad): a strip whose picture's up runs along the kick, stretched from the ball to
+    // the end; the ball's outline where it would first meet something; the ring under the mouse
+    // pointer. Under a finger the tap area's own marker is tinted instead of the ring.
+    engine::Ref<engine::SceneObject> Line;
+    engine::Ref<engine::SceneObject> End;
+    engine::Ref<engine::SceneObject> Ring;
+    engine::Ref<engine::SceneObject> TapMarker;
     float BallRadius = 0.46f;   // world units
     float LineWidth = 0.16f;    // world units
     float MaxLength = 30;       // world units the path is followed at most
@@ -51,6 +51,8 @@ public:
     const Path& Shown() const { return _shown; }
     bool LineShown() const;
     float LineAlpha() const { return _alpha; }
+    // The colour a piece is drawn in (its picture's tint, or its stand-in's colour).
+    static engine::Color ColourOf(const engine::SceneObject& piece);
 
 protected:
     void OnFirstFrame() override;

@@ -428,18 +428,16 @@ void BuildTapMarker(engine::World& world, SceneObject& root) {
     auto& aim = root.Add<AimLine>();
     aim.Tap = &tap;
     aim.BallRadius = kBallRadius;
-    aim.TapMarker = marker.Get<engine::SpriteRenderer>();
-    auto piece = [&](const char* name, const char* address, Vec2 size) -> engine::SpriteRenderer* {
+    aim.TapMarker = &marker;
+    auto piece = [&](const char* name, const char* address, Vec2 size, int order) -> SceneObject* {
         SceneObject& object = Kit::FlatPicture(world, root, name, address, size, Color::Clear());
-        auto* sprite = object.Get<engine::SpriteRenderer>();
-        if (sprite) sprite->sortingOrder = 1;
+        OnTurf(object, order);
         object.SetActive(false);
-        return sprite;
+        return &object;
     };
-    aim.Line = piece("AimLine", "AimLine", {0.16f, 1});
-    aim.End = piece("AimEnd", "AimEnd", {2 * kBallRadius, 2 * kBallRadius});
-    aim.Ring = piece("AimRing", "TapMarker", {0.9f, 0.9f});
-    if (aim.Ring) aim.Ring->sortingOrder = 8;
+    aim.Line = piece("AimLine", "AimLine", {0.16f, 1}, 1);
+    aim.End = piece("AimEnd", "AimEnd", {2 * kBallRadius, 2 * kBallRadius}, 1);
+    aim.Ring = piece("AimRing", "TapMarker", {0.9f, 0.9f}, 8);
 }
 
 // --- screens -------------------------------------------------------------------------------

@@ -59,4 +59,52 @@ TEST_F(ShotOutcomeTest, AShotAtTheKeeperIsSavedNotScored) {
     EXPECT_EQ(outcome->Saves, 1);
 }
 
+// A shot wide of the posts that crosses the goal line is a miss, once, however it bounces on.
+TEST_F(ShotOutcomeTest, AShotWideOfTheGoalIsAMissAndAStuckBallComesBack) {
+    HoldKeeper();
+    const float wide = GateAt().x > Tromlet::Pitch::kCentreX ? -3.0f : 3.0f;
+    PlaceBall(wide, -1.5f);
+    ShootTowards(BallAt() + Vec3{0, 0, 5});
+    EXPECT_EQ(outcome->Misses, 1);
+    EXPECT_EQ(outcome->Saves, 0);
+    EXPECT_EQ(effect->TotalGoal, 0);
+    EXPECT_TRUE(outcome->MissBanner->IsPlaying() || outcome->MissBanner->Owner().Find("Image")->ActiveSelf());
+    RunSeconds(3);
+    EXPECT_EQ(outcome->Misses, 1) << "the bounces off the boards are the same miss";
+    EXPECT_LT(BallAt().z, GateAt().z) << "back in play by the rebound or by the referee";
+
+    // At rest behind the goal line or beside the goal: put on the nearest point in front of it.
+    struct Case {
+        float x, zFromLine;
+    };
+    const float lineZ = GateAt().z;
+    for (Case c : {Case{wide, 0.8f}, Case{wide * 0.85f, -0.1f}, Case{wide, 1.6f}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.zFromLine);
+        PlaceBall(c.x, c.zFromLine);
+        float x = BallAt().x;
+        RunSeconds(1);
+        EXPECT_NEAR(BallAt().z, lineZ - Tromlet::Pitch::kBallRadius - outcome->PlayMargin, 0.05f);
+        EXPECT_NEAR(BallAt().x, x, 0.05f) << "straight out in front, not moved across";
+    }
+    // A ball at rest in front of the goal stays where it is.
+    PlaceBall(wide, -2.0f);
+    Vec3 resting = BallAt();
+    RunSeconds(1);
+    EXPECT_NEAR((BallAt() - resting).Length(), 0, 0.05f);
+    EXPECT_EQ(outcome->Misses, 1) << "a ball put back is no miss";
+}
+
+// A dribble that rolls into the keeper is no save; nor is a second touch of the same shot.
+TEST_F(ShotOutcomeTest, OnlyAShotsFirstMeetingWithTheKeeperIsASave) {
+    HoldKeeper();
+    PlaceBall(0, -1.6f);
+    touches->Tap(Now() + 0.01, Behind(KeeperAt()));
+    RunSeconds(2);
+    EXPECT_EQ(outcome->Saves, 0) << "a dribble into his feet";
+    PlaceBall(0, -3);
+    ShootTowards(KeeperAt());
+    RunSeconds(2);
+    EXPECT_EQ(outcome->Saves, 1);
+}
+
 }  // namespace
