@@ -710,6 +710,10 @@ void BuildTutorialPages(engine::World& world, SceneObject& root) {
         tutorial.TutorialImage.push_back(&Kit::Image(world, c, "Page" + std::to_string(p), "Instruction_" + std::to_string(p),
                                                      pageColours[p], kCentre, {0, 180}, {640, 520}));
     tutorial.TutorialText = &Kit::Text(c, "TutorialText", "", 52, kNavy, kCentre, {0, -220}, {800, 200});
+    // On the card's header band, above the picture of the kick.
+    tutorial.AimHint = &Kit::Text(c, "AimHint",
+                                  Kit::Phrase("Tutorial/AimHint", "The ball flies away from your finger"), 40, kWhite,
+                                  kCentre, {0, 487}, {820, 70});
     tutorial.PrevButton = &Kit::Button(world, c, "Prev", "Button_Prev", kNavyGlass, kCentre, {-300, -400}, {150, 150});
     tutorial.NextButton = &Kit::Button(world, c, "Next", "Button_Next", kNavyGlass, kCentre, {300, -400}, {150, 150});
     tutorial.CloseButton = &Kit::Button(world, c, "Close", "Button_Equip", Color::FromBytes(40, 170, 80), kCentre,
