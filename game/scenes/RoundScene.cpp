@@ -31,6 +31,7 @@
 #include "game/gameplay/GoalEffect.h"
 #include "game/gameplay/RemoteKick.h"
 #include "game/gameplay/ShotOutcome.h"
+#include "game/gameplay/StandIn.h"
 #include "game/gameplay/TapArea.h"
 #include "game/gameplay/Timer.h"
 #include "game/scenes/SceneKit.h"
@@ -67,6 +68,8 @@ constexpr float kBallY = kGroundY + kBallRadius;
 // 17.9 degrees either way carries him about a metre towards each post.
 constexpr float kKeeperLine = 0.15f;
 constexpr float kKeeperSwing = 3.2f;
+// The boards behind the goal line.
+constexpr float kWallBehind = 2.4f;
 
 std::shared_ptr<engine::AnimationClip> Clip(const std::string& name, float length) {
     return std::make_shared<engine::AnimationClip>(name, length);
@@ -240,7 +243,7 @@ void BuildPitch(engine::World& world, SceneObject& pitch) {
     // goal's end, centred on the pitch while the goal itself moves across: the penalty area in
     // front of the goal line, and the centre circle on the line the last goal stood on, where the
     // ball starts its next attempt.
-    const float wallBehind = 2.4f;
+    const float wallBehind = kWallBehind;
     SceneObject& wall = Kit::Child(pitch, "Wall", {kCentreX, kGroundY, kGateRestZ + wallBehind});
     Box(wall, {0, 1.5f, 0}, {kWidth, 3, 0.4f}).material = {0.1f, 0.5f};
     // The wall is the advertising boards behind the goal line, drawn where the ball meets them.
@@ -822,6 +825,26 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
     aim.SetActive(false);
 
     effect.Wall = pitch.Find("Wall");
+    // The goal and the boards stay drawn where they stood until the camera has followed them.
+    {
+        SceneObject& holder = scene.Create("StandIns");
+        SceneObject& goalCopy = Kit::Child(holder, "Goal");
+        Marking(world, goalCopy, "GoalArea", "Marking_GoalArea", {0, 0.003f, 0}, 0.02f);
+        GoalLayer(world, goalCopy, "Base", "GoalBase", -4);
+        GoalLayer(world, goalCopy, "WebWall", "GoalNetBack", 2, Color{1, 1, 1, 0.3f});
+        GoalLayer(world, goalCopy, "Net", "GoalNet", 6, Color{1, 1, 1, 0.35f});
+        SceneObject& frame = GoalLayer(world, goalCopy, "Frame", "GoalFrame", 7, Color{1, 1, 1, 0.6f});
+        if (auto* quad = frame.Get<engine::MeshRenderer>()) quad->material.color = {1, 1, 1, 0.2f};
+        SceneObject& boardsCopy = Kit::Child(holder, "Boards");
+        OnTurf(Kit::FlatPicture(world, boardsCopy, "Boards", "Boards", {kWidth, 0.6f}, kNavy, {0, 0.006f, 0}), 0);
+        Marking(world, boardsCopy, "PenaltyArea", "Marking_PenaltyArea", {0, 0.003f, -kWallBehind}, 0.02f);
+        for (auto [source, copy] : {std::pair{&gate, &goalCopy}, std::pair{effect.Wall.Get(), &boardsCopy}}) {
+            auto& standIn = holder.Add<StandIn>();
+            standIn.Source = source;
+            standIn.Copy = copy;
+            standIn.Camera = &rig;
+        }
+    }
     effect.Ball = &ballObject;
     effect.DollarPopup = celebration.Find("DollarPin/DollarPopup");
     effect.DollarPopupText = celebration.Find("DollarPin/DollarPopup/DollarPopupText")->Get<engine::Label>();
