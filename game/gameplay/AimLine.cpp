@@ -96,7 +96,8 @@ void AimLine::OnAfterFrame() {
         _fade = 0;
         _shown = PathFrom(*pointer);
         _alpha = _shown.inReach ? 1.0f : 0.0f;
-        Draw(fromMouse);
+        // A finger out of reach gets the ring too, strong and red, beside its own bouncing marker.
+        Draw(fromMouse || !_shown.inReach);
         return;
     }
     if (_fade > 0) {

@@ -25,13 +25,14 @@ public:
     // Each piece is a flat picture of one world unit each way before its scale (or its plain
     // stand-in quad): a strip whose picture's up runs along the kick, stretched from the ball to
     // the end; the ball's outline where it would first meet something; the ring under the mouse
-    // pointer. Under a finger the tap area's own marker is tinted instead of the ring.
+    // pointer (and under a finger out of reach). Under a finger the tap area's own marker is
+    // tinted as well.
     engine::Ref<engine::SceneObject> Line;
     engine::Ref<engine::SceneObject> End;
     engine::Ref<engine::SceneObject> Ring;
     engine::Ref<engine::SceneObject> TapMarker;
     float BallRadius = 0.46f;   // world units
-    float LineWidth = 0.16f;    // world units
+    float LineWidth = 0.26f;    // world units
     float MaxLength = 30;       // world units the path is followed at most
     float FadeSeconds = 0.5f;   // after a kick
     engine::Color InReach = engine::Color::FromBytes(255, 236, 140);

@@ -438,7 +438,7 @@ void BuildTapMarker(engine::World& world, SceneObject& root) {
         object.SetActive(false);
         return &object;
     };
-    aim.Line = piece("AimLine", "AimLine", {0.16f, 1}, 1);
+    aim.Line = piece("AimLine", "AimLine", {aim.LineWidth, 1}, 1);
     aim.End = piece("AimEnd", "AimEnd", {2 * kBallRadius, 2 * kBallRadius}, 1);
     aim.Ring = piece("AimRing", "TapMarker", {0.9f, 0.9f}, 8);
 }

@@ -106,6 +106,8 @@ TEST_F(AimLineTest, OutOfReachTheRingTurnsRedAndNoLineIsDrawnAndAKickLeavesAFadi
     EXPECT_FALSE(aim->End->ActiveSelf());
     EXPECT_EQ(Tromlet::AimLine::ColourOf(*aim->TapMarker).r, aim->OutOfReach.r);
     EXPECT_EQ(Tromlet::AimLine::ColourOf(*aim->TapMarker).g, aim->OutOfReach.g);
+    EXPECT_TRUE(aim->Ring->ActiveSelf());
+    EXPECT_EQ(Tromlet::AimLine::ColourOf(*aim->Ring).r, aim->OutOfReach.r);
     FingerAway(far);
 
     // After a shot the line stays where it was and fades out over half a second.
