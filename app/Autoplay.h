@@ -22,7 +22,8 @@ namespace kickvane {
 // to shoot once the ball is lined up with the goal. It answers what stands between it and a
 // round as a player would (popups confirmed, the first-round pages paged through, the offers and
 // the rate-us prompt declined), starts the next round from the result screen, and prints one
-// line per round. It shoots at the wider gap the keeper leaves, as a player watching him would. With a round limit it quits after that many rounds.
+// line per round. It shoots at the wider gap the keeper leaves, as a player watching him would.
+// With a round limit it quits after that many rounds.
 class Autoplay : public engine::System {
 public:
     Autoplay(engine::ScriptedInputSource& source, ScreenPointOf screenPointOf, std::ostream& out,

@@ -438,7 +438,8 @@ std::optional<SweepHit> BulletScene::SphereSweep(Vec3 start, float radius, Vec3 
             if (!r || r->role == ColliderRole::None || r->component->IsDestroyed()) return m_closestHitFraction;
             if (r->IsTrigger() && !includeTriggers) return m_closestHitFraction;
             if (ignore && &r->component->Owner() == ignore) return m_closestHitFraction;
-            if (layers != kAllLayers && !(LayerBit(r->component->Owner().Layer()) & layers)) return m_closestHitFraction;
+            if (layers != kAllLayers && !(LayerBit(r->component->Owner().Layer()) & layers))
+                return m_closestHitFraction;
             found = r;
             return ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
         }

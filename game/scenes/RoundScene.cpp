@@ -522,7 +522,8 @@ void BuildGoalCelebration(engine::World& world, SceneObject& root) {
         Kit::Rect(banner, kCentre, {0, 60}, {900, 300});
         engine::UiImage& image =
             Kit::Image(world, banner, "Image", outcomeNames[k], Color::Clear(), kCentre, {}, {900, 300});
-        if (!image.sprite.Valid()) Kit::Text(image.Owner(), "Text", outcomeWords[k], 120, kWhite, kCentre, {}, {900, 280});
+        if (!image.sprite.Valid())
+            Kit::Text(image.Owner(), "Text", outcomeWords[k], 120, kWhite, kCentre, {}, {900, 280});
         image.Owner().SetActive(false);
         auto& player = banner.Add<engine::SkeletalPlayer>();
         auto clip = Clip("animtion0", 1.0f);

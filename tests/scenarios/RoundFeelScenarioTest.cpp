@@ -37,8 +37,9 @@ protected:
         auto source = std::make_unique<engine::ScriptedInputSource>();
         touches = source.get();
         world->AddSystem<engine::Input>().AddSource(std::move(source));
-        render = &world->AddSystem<engine::RenderSystem>(engine::RenderOptions{engine::RenderBackend::Offscreen, 540, 960});
-        scenario::AddSilentGameSystems(*world, dataDir->Path());
+        render = &world->AddSystem<engine::RenderSystem>(
+            engine::RenderOptions{engine::RenderBackend::Offscreen, 540, 960});
+        silent = &scenario::AddSilentGameSystems(*world, dataDir->Path());
         scenario::RegisterGameWithDefaults(*world);
         world->LoadScene(0);
         ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Run(1); }));
@@ -92,6 +93,7 @@ protected:
     std::unique_ptr<engine::World> world;
     engine::ScriptedInputSource* touches = nullptr;
     engine::RenderSystem* render = nullptr;
+    engine::SilentBackend* silent = nullptr;
     Tromlet::HomeUI* home = nullptr;
     Tromlet::TapArea* tap = nullptr;
     Tromlet::GoalEffect* effect = nullptr;
@@ -126,6 +128,10 @@ TEST_F(RoundFeelScenarioTest, TheAimASaveAndAMissAsAPlayerSeesThem) {
     Run(22);
     EXPECT_EQ(outcome->Saves, 1);
     EXPECT_EQ(effect->TotalGoal, 0);
+    int saveSounds = 0;
+    for (const auto& call : silent->Calls())
+        saveSounds += call.kind == engine::AudioCallKind::PlayOnce && call.clip == "KeeperSave";
+    EXPECT_EQ(saveSounds, 1) << "the save is heard";
     Shoot("save");
     Run(90);
 
