@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Alpha.h"
+#include "engine/core/World.h"
 
 namespace Tromlet {
 
@@ -24,9 +25,11 @@ void StandIn::OnAfterFrame() {
         Copy->SetActive(true);
         SetAlpha(1);
         _cameraAtJump = cameraZ;
+        _shownFor = 0;
     } else if (Shown()) {
         float followed = cameraZ - _cameraAtJump;
-        if (followed >= GoneAt) {
+        _shownFor += GetWorld().GetTime().DeltaTime();
+        if (followed >= GoneAt || _shownFor >= Longest) {
             Copy->SetActive(false);
         } else {
             SetAlpha(std::clamp((GoneAt - followed) / (GoneAt - FadeFrom), 0.0f, 1.0f));

@@ -21,6 +21,7 @@ public:
     float Jump = 1;        // a move up the pitch of more than this in one frame is a jump
     float FadeFrom = 1.8f;  // how far the camera has followed when the copy starts to fade
     float GoneAt = 3.6f;    // and when it is gone
+    float Longest = 1.5f;   // seconds at most, should the camera not follow at all
 
     bool Shown() const { return Copy && Copy->ActiveSelf(); }
 
@@ -34,6 +35,7 @@ private:
     std::vector<std::pair<engine::Ref<engine::Component>, float>> _pictures;
     engine::Vec3 _last;
     float _cameraAtJump = 0;
+    float _shownFor = 0;
 };
 
 }  // namespace Tromlet

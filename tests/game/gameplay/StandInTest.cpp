@@ -38,4 +38,29 @@ TEST_F(StandInTest, TheGoalStaysDrawnUntilTheCameraHasFollowedIt) {
     EXPECT_TRUE(onScreen(GateAt()));
 }
 
+// A jump the camera never follows (a new round putting the goal back) leaves no copy behind for
+// long; a move back down the pitch leaves none at all.
+TEST(StandIn, WithoutTheCameraFollowingTheCopyGoesByItself) {
+    engine::World world;
+    engine::SceneObject& source = world.CreateObject("Source");
+    engine::SceneObject& copy = world.CreateObject("Copy");
+    engine::SceneObject& rig = world.CreateObject("Rig");
+    auto& standIn = world.CreateObject("StandIn").Add<Tromlet::StandIn>();
+    standIn.Source = &source;
+    standIn.Copy = &copy;
+    standIn.Camera = &rig;
+    world.Frame(0.02f);
+    source.GetTransform().SetPosition({0, 0, -6});
+    world.Frame(0.02f);
+    EXPECT_FALSE(copy.ActiveSelf()) << "a move back is no jump";
+    source.GetTransform().SetPosition({0, 0, 0.2f});
+    world.Frame(0.02f);
+    ASSERT_TRUE(copy.ActiveSelf());
+    EXPECT_EQ(copy.GetTransform().Position().z, -6);
+    for (int i = 0; i < 70; ++i) world.Frame(0.02f);
+    EXPECT_TRUE(copy.ActiveSelf());
+    for (int i = 0; i < 10; ++i) world.Frame(0.02f);
+    EXPECT_FALSE(copy.ActiveSelf());
+}
+
 }  // namespace
