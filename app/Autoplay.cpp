@@ -18,6 +18,7 @@
 #include "game/gameplay/GateShuttle.h"
 #include "game/gameplay/GoalEffect.h"
 #include "game/gameplay/GoalKinds.h"
+#include "game/gameplay/ShotOutcome.h"
 #include "game/gameplay/TapArea.h"
 #include "game/gameplay/Timer.h"
 #include "game/popups/PopupBase.h"
@@ -112,6 +113,9 @@ void Autoplay::RoundStarted(engine::World& world) {
     _goalsSeen = 0;
     _misses = 0;
     _shots = 0;
+    auto* outcome = Find<Tromlet::ShotOutcome>(world);
+    _savesAtStart = outcome ? outcome->Saves : 0;
+    _wideAtStart = outcome ? outcome->Misses : 0;
 }
 
 void Autoplay::RoundSettled(engine::World& world) {
@@ -124,18 +128,42 @@ void Autoplay::RoundSettled(engine::World& world) {
     for (size_t k = 0; k < _kinds.size(); ++k)
         line << (k ? ", " : "") << Tromlet::GoalKindName(static_cast<Tromlet::GoalKind>(k)) << " " << _kinds[k];
     const int goals = effect ? effect->TotalGoal : 0;
-    // A shot that did not score: the shots less the goals that did not come from a dribble.
-    const int shotGoals = goals - _kinds[static_cast<size_t>(Tromlet::GoalKind::DribbleGoal)];
     auto* shuttle = Find<Tromlet::GateShuttle>(world);
-    line << "), dollars " << (effect ? effect->Dollar : 0) << ", seconds " << std::fixed;
+    auto* outcome = Find<Tromlet::ShotOutcome>(world);
+    line << "), dollars " << (effect ? effect->Dollar : 0);
+    line << ", saves " << (outcome ? outcome->Saves - _savesAtStart : 0);
+    line << ", misses " << (outcome ? outcome->Misses - _wideAtStart : 0) << ", seconds " << std::fixed;
     line.precision(2);
-    line << seconds << ", shots " << _shots << ", missed " << std::max(0, _shots - shotGoals) << ", shuttle from ";
+    line << seconds << ", shots " << _shots << ", shuttle from ";
     if (shuttle && goals >= shuttle->FromGoal)
         line << shuttle->FromGoal;
     else
         line << "-";
     *_out << line.str() << std::endl;
     if (_limit && _rounds >= *_limit) world.Quit();
+}
+
+void Autoplay::WatchKeeper(engine::World& world) {
+    auto* effect = Find<Tromlet::GoalEffect>(world);
+    engine::SceneObject* body = effect && effect->GoalGate ? effect->GoalGate->Find("KeeperSwing/Body") : nullptr;
+    if (!body) return;
+    float x = body->GetTransform().Position().x - effect->GoalGate->GetTransform().Position().x;
+    double now = world.GetTime().GameTime();
+    if (now <= _keeperSeenAt) return;
+    if (_keeperSeenAt >= 0) _keeperSpeed = static_cast<float>((x - _keeperX) / (now - _keeperSeenAt));
+    _keeperX = x;
+    _keeperSeenAt = now;
+}
+
+float Autoplay::KeeperAhead(float seconds) const {
+    // He swings no farther than about a metre either way.
+    return std::clamp(_keeperX + _keeperSpeed * seconds, -1.0f, 1.0f);
+}
+
+void Autoplay::PollInput(engine::World& world) {
+    // Watch the keeper every frame, so his speed is known when a shot is lined up.
+    WatchKeeper(world);
+    Poll(world);
 }
 
 void Autoplay::PlayBall(engine::World& world, double now) {
@@ -154,9 +182,17 @@ void Autoplay::PlayBall(engine::World& world, double now) {
     engine::Vec3 aim;
     bool shoot = std::fabs(b.x - g.x) < kLinedUp && g.z - b.z > 0.8f;
     if (shoot) {
-        // Aimed like a player's thumb: somewhere across the mouth, now and then onto the bar.
-        const float reach = Tromlet::Pitch::kMouthHalfWidth + 0.15f;
-        float across = _random.Range(-reach, reach) * _skill.shotSpread;
+        // Aimed like a player's thumb: somewhere in the wider of the two gaps the keeper leaves
+        // between himself and the posts, now and then onto a post or his gloves.
+        const float post = Tromlet::Pitch::kMouthHalfWidth - 0.5f;
+        // Where he will be when the ball arrives, judged from how he moved since the last look:
+        // the second tap lands a moment from now, and a shot covers about 30 units a second.
+        float keeper = KeeperAhead(0.15f + (g.z - b.z) / 30.0f);
+        const float clear = 0.9f;  // his half width and the ball's radius, a little less
+        float low = keeper > 0 ? -post : keeper + clear, high = keeper > 0 ? keeper - clear : post;
+        // A strong player keeps to the middle of the gap; a weak one strays past its edges.
+        const float middle = (low + high) / 2, half = std::fabs(high - low) / 2 * _skill.shotSpread;
+        float across = _random.Range(middle - half, middle + half);
         aim = engine::Vec3{g.x + across - b.x, 0, g.z + 0.4f - b.z}.Normalized();
     } else {
         // Roll towards the line of the goal's centre, a little up the pitch.
@@ -199,7 +235,7 @@ void Autoplay::PlayBall(engine::World& world, double now) {
     _nextAction = now + (shoot ? 0.6 : _skill.thinkSeconds);
 }
 
-void Autoplay::PollInput(engine::World& world) {
+void Autoplay::Poll(engine::World& world) {
     double now = world.GetTime().UnscaledTime();
     if (_inRound) CountGoals(world);
     if (now < _nextAction) return;

@@ -37,7 +37,8 @@ struct AutoplaySkill {
 // to shoot once the ball is lined up with the goal. It answers what stands between it and a
 // round as a player would (popups confirmed, the first-round pages paged through, the offers and
 // the rate-us prompt declined), starts the next round from the result screen, and prints one
-// line per round. With a round limit it quits after that many rounds.
+// line per round. It shoots at the wider gap the keeper leaves, as a player watching him would.
+// With a round limit it quits after that many rounds.
 class Autoplay : public engine::System {
 public:
     // The bot's own choices come from its own random source, seeded with seed: they leave the
@@ -54,7 +55,12 @@ private:
     using Counters = std::array<int, 5>;
     bool Click(engine::SceneObject* object, double now);
     bool AnswerPopup(double now);
+    void Poll(engine::World& world);
     void PlayBall(engine::World& world, double now);
+    // Notes where the keeper stands (x from the goal's centre) and how fast he moves.
+    void WatchKeeper(engine::World& world);
+    // His x this many seconds from now, at his present speed.
+    float KeeperAhead(float seconds) const;
     void RoundStarted(engine::World& world);
     void RoundSettled(engine::World& world);
     // Notes the kind of every goal scored since the last look.
@@ -77,6 +83,12 @@ private:
     engine::RandomSource _random;
     AutoplaySkill _skill;
     int _shots = 0;
+    // The session's saves and shots wide when the round started.
+    int _savesAtStart = 0;
+    int _wideAtStart = 0;
+    float _keeperX = 0;
+    float _keeperSpeed = 0;
+    double _keeperSeenAt = -1;
 };
 
 }  // namespace kickvane

@@ -413,4 +413,53 @@ std::vector<Collider*> BulletScene::OverlapSphere(Vec3 center, float radius, Lay
     return out;
 }
 
+std::optional<SweepHit> BulletScene::SphereSweep(Vec3 start, float radius, Vec3 direction, float maxDistance,
+                                                 const SceneObject* ignore, LayerMask layers, bool includeTriggers) {
+    if (!Finite(start) || !Finite(direction) || !std::isfinite(radius) || radius <= 0 || !std::isfinite(maxDistance) ||
+        maxDistance < 0) {
+        Log::Error("SphereSweep needs a finite start and direction, a radius above 0 and a distance of 0 or more");
+        return std::nullopt;
+    }
+    if (direction.SqrLength() == 0 || maxDistance == 0) return std::nullopt;
+    Sync();
+    _world->updateAabbs();
+
+    Vec3 end = start + direction.Normalized() * maxDistance;
+    struct Closest : btCollisionWorld::ClosestConvexResultCallback {
+        Closest(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
+        const SceneObject* ignore = nullptr;
+        LayerMask layers = kAllLayers;
+        bool includeTriggers = false;
+        ColliderRecord* found = nullptr;
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
+            // A body of several colliders reports which one by its child index.
+            int child = hit.m_localShapeInfo ? hit.m_localShapeInfo->m_triangleIndex : -1;
+            ColliderRecord* r = ResolveCollider(hit.m_hitCollisionObject, child);
+            if (!r || r->role == ColliderRole::None || r->component->IsDestroyed()) return m_closestHitFraction;
+            if (r->IsTrigger() && !includeTriggers) return m_closestHitFraction;
+            if (ignore && &r->component->Owner() == ignore) return m_closestHitFraction;
+            if (layers != kAllLayers && !(LayerBit(r->component->Owner().Layer()) & layers))
+                return m_closestHitFraction;
+            found = r;
+            return ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
+        }
+    } closest(ToBt(start), ToBt(end));
+    closest.ignore = ignore;
+    closest.layers = layers;
+    closest.includeTriggers = includeTriggers;
+    closest.m_collisionFilterGroup = kGroupQuery;
+    closest.m_collisionFilterMask = ~0;
+
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(start)), to(btQuaternion::getIdentity(), ToBt(end));
+    _world->convexSweepTest(&sphere, from, to, closest);
+    if (!closest.found) return std::nullopt;
+    SweepHit hit;
+    hit.collider = closest.found->component;
+    hit.distance = closest.m_closestHitFraction * maxDistance;
+    hit.centre = start + direction.Normalized() * hit.distance;
+    hit.normal = FromBt(closest.m_hitNormalWorld.safeNormalize());
+    return hit;
+}
+
 }  // namespace engine::detail

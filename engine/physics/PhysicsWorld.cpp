@@ -17,6 +17,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
     return _scene->OverlapSphere(center, radius, layers, includeTriggers);
 }
 
+std::optional<SweepHit> PhysicsWorld::SphereSweep(Vec3 start, float radius, Vec3 direction, float maxDistance,
+                                                  const SceneObject* ignore, LayerMask layers, bool includeTriggers) {
+    return _scene->SphereSweep(start, radius, direction, maxDistance, ignore, layers, includeTriggers);
+}
+
 void PhysicsWorld::Simulate(World&, float step) { _scene->Step(step); }
 
 void PhysicsWorld::SceneUnloading(World&, engine::Scene& scene) { _scene->Drop(scene); }

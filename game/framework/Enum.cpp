@@ -32,6 +32,7 @@ const NameTable<S> kSounds{
     {S::GoalSound, "GoalSound"},     {S::DollarPopup, "DollarPopup"}, {S::Shoot, "Shoot"},
     {S::Dribble, "Dribble"},         {S::HitCrossbar, "HitCrossbar"}, {S::GameOver, "GameOver"},
     {S::Play, "Play"},               {S::Countdown, "Countdown"},
+    {S::KeeperSave, "KeeperSave"},
 };
 
 const NameTable<Enum::Scene> kScenes{{Enum::Scene::Splash, "Splash"}, {Enum::Scene::Game, "Game"}};

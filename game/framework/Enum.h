@@ -21,6 +21,7 @@ public:
         GameOver = 8,
         Play = 9,
         Countdown = 10,
+        KeeperSave = 11,  // the keeper stops a shot
     };
     enum class Scene : int { Splash = 0, Game = 1 };
     enum class Font : int { Calibri = 0, Arial = 1, SuperMario256 = 2 };

@@ -1,5 +1,7 @@
 #include "game/framework/LoadingHold.h"
 
+#include "engine/ui/LayoutRect.h"
+
 namespace Tromlet {
 
 void LoadingHold::Set(engine::SceneObject* indicator, Owner owner, bool held) {
@@ -12,6 +14,17 @@ void LoadingHold::Set(engine::SceneObject* indicator, Owner owner, bool held) {
         holds->_holds.erase(owner);
     }
     indicator->SetActive(!holds->_holds.empty());
+    holds->PlaceSpinner();
+}
+
+void LoadingHold::PlaceSpinner() {
+    engine::SceneObject* ball = Component::Owner().Find("Ball");
+    engine::LayoutRect* rect = ball ? ball->Get<engine::LayoutRect>() : nullptr;
+    if (!rect) return;
+    bool low = _holds.size() == 1 && _holds.count(Owner::Ads) == 1;
+    engine::Vec2 anchor = low ? engine::Vec2{0.5f, 0} : engine::Vec2{0.5f, 0.5f};
+    rect->SetAnchors(anchor, anchor);
+    rect->SetAnchoredPosition(low ? engine::Vec2{0, kLowSpinnerY} : engine::Vec2{});
 }
 
 bool LoadingHold::IsHeld(const engine::SceneObject* indicator, Owner owner) {

@@ -18,8 +18,12 @@ public:
     // the indicator exactly while a hold is up. Nothing for a missing indicator.
     static void Set(engine::SceneObject* indicator, Owner owner, bool held);
     static bool IsHeld(const engine::SceneObject* indicator, Owner owner);
+    // While the advertisements alone hold it, the indicator's spinner stands low on the screen,
+    // clear of the result card whose button asked for the advertisement.
+    static constexpr float kLowSpinnerY = 160;  // reference pixels up from the bottom
 
 private:
+    void PlaceSpinner();
     std::set<Owner> _holds;
 };
 

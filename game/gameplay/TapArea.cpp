@@ -74,6 +74,7 @@ int TapArea::Kick(float impulse, OnKick onKick) {
         Apos.z = Bpos.z;
         ++kicked;
     }
+    if (kicked > 0) ++kicks;
     return kicked;
 }
 

@@ -33,6 +33,8 @@ public:
     // Only z is used: the ball's z at the last kick, and at the end of the last frame.
     engine::Vec3 Apos;
     engine::Vec3 Bpos;
+    // Kicks that moved a body so far: the aim line and the shot's outcome tell a new kick by it.
+    int kicks = 0;
 
     void SetTargetPosition();
     void Dribble();

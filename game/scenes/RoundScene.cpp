@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/WorldPin.h"
 #include "game/framework/GameScreen.h"
+#include "game/gameplay/AimLine.h"
 #include "game/gameplay/Ball.h"
 #include "game/gameplay/CameraFitting.h"
 #include "game/gameplay/CameraMotor.h"
@@ -29,6 +30,8 @@
 #include "game/gameplay/FieldActors.h"
 #include "game/gameplay/GoalEffect.h"
 #include "game/gameplay/RemoteKick.h"
+#include "game/gameplay/ShotOutcome.h"
+#include "game/gameplay/StandIn.h"
 #include "game/gameplay/TapArea.h"
 #include "game/gameplay/Timer.h"
 #include "game/scenes/SceneKit.h"
@@ -61,6 +64,12 @@ constexpr Color kDim = Color::FromBytes(6, 12, 30, 150);
 constexpr Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
 
 constexpr float kBallY = kGroundY + kBallRadius;
+// The keeper's body stands this far behind the goal line, on a swing this long, so his sway of
+// 17.9 degrees either way carries him about a metre towards each post.
+constexpr float kKeeperLine = 0.15f;
+constexpr float kKeeperSwing = 3.2f;
+// The boards behind the goal line.
+constexpr float kWallBehind = 2.4f;
 
 std::shared_ptr<engine::AnimationClip> Clip(const std::string& name, float length) {
     return std::make_shared<engine::AnimationClip>(name, length);
@@ -234,9 +243,11 @@ void BuildPitch(engine::World& world, SceneObject& pitch) {
     // goal's end, centred on the pitch while the goal itself moves across: the penalty area in
     // front of the goal line, and the centre circle on the line the last goal stood on, where the
     // ball starts its next attempt.
-    const float wallBehind = 2.4f;
+    const float wallBehind = kWallBehind;
     SceneObject& wall = Kit::Child(pitch, "Wall", {kCentreX, kGroundY, kGateRestZ + wallBehind});
     Box(wall, {0, 1.5f, 0}, {kWidth, 3, 0.4f}).material = {0.1f, 0.5f};
+    // The wall is the advertising boards behind the goal line, drawn where the ball meets them.
+    OnTurf(Kit::FlatPicture(world, wall, "Boards", "Boards", {kWidth, 0.6f}, kNavy, {0, 0.006f, 0}), 0);
     Marking(world, wall, "PenaltyArea", "Marking_PenaltyArea", {0, 0.003f, -wallBehind}, 0.02f);
     Marking(world, wall, "CentreCircle", "Marking_CentreCircle", {0, 0.003f, -wallBehind - GoalEffect::kGateStep});
 }
@@ -356,14 +367,37 @@ void BuildGoalGate(engine::World& world, SceneObject& gate) {
     particles.picture = Kit::OptionalPicture(world, "StarBurst");
     effect.GoalStar = &particles;
 
-    // The keeper sways on the goal line, his feet on it and his gloves up under the crossbar; he
-    // is scenery: he stops no shot, so every shot into the mouth still scores.
+    // The keeper stands on the goal line, his feet on it and his gloves up under the crossbar,
+    // and sways from post to post: his sway turns a swing whose pivot lies behind the goal, so
+    // his body swings across the mouth. His body is solid: a shot at him is saved.
     SceneObject& keeperRoot = Kit::Child(gate, "GoalKeeper", {0, 0, 0.57f});
-    SceneObject& keeper = Kit::Child(keeperRoot, "Body");
-    OnTurf(Kit::FlatPicture(world, keeper, "Picture", "Keeper", {2.0f, 1.25f}, kNavy, {0, 0.04f, 0}), 3);
+    SceneObject& swing = Kit::Child(gate, "KeeperSwing", {0, 0, kKeeperLine + kKeeperSwing});
+    SceneObject& keeper = Kit::Child(swing, "Body", {0, 0, -kKeeperSwing});
+    OnTurf(Kit::FlatPicture(world, keeper, "Picture", "Keeper", {1.6f, 1.0f}, kNavy, {0, 0.04f, 0.3f}), 3);
+    Box(keeper, {0, 0.8f, 0}, {1.0f, 1.6f, 0.4f}).material = {0.2f, 0.45f};
+    keeper.Add<KeeperBody>();
     auto& sway = keeperRoot.Add<::GoalKeeper>();
-    sway.GoalKepperObj = &keeper;
+    sway.GoalKepperObj = &swing;
     sway.speed = 30;
+    // The save's flash at his gloves.
+    SceneObject& gloves = Kit::Child(keeper, "SaveBurst", {0, 0.1f, 0.2f});
+    AddEffect(gloves);
+    auto& burst = gloves.Add<engine::ParticleSystem>();
+    burst.playOnStart = false;
+    burst.looping = false;
+    burst.duration = 0.4f;
+    burst.rate = 0;
+    burst.bursts = {{0, 18}};
+    burst.lifetime = 0.5f;
+    burst.lifetimeVariation = 0.2f;
+    burst.speed = 4;
+    burst.speedVariation = 0.5f;
+    burst.size = 0.4f;
+    burst.endSize = 0.05f;
+    burst.startColor = Color::FromBytes(140, 240, 225);
+    burst.endColor = {1, 1, 1, 0};
+    burst.spinDegrees = 180;
+    burst.picture = Kit::OptionalPicture(world, "StarBurst");
 
     SceneObject& focus = Kit::Child(gate, "Focus", {0, 0.06f, 0.7f});
     AddEffect(focus);
@@ -392,6 +426,21 @@ void BuildTapMarker(engine::World& world, SceneObject& root) {
     if (auto* s = marker.Get<engine::SpriteRenderer>()) s->color.a = 0;
     if (auto* q = marker.Get<engine::MeshRenderer>()) q->material.color.a = 0;
     tap.Tap = &player;
+
+    // The aim: on the turf under the ball, over the markings and the goal's base.
+    auto& aim = root.Add<AimLine>();
+    aim.Tap = &tap;
+    aim.BallRadius = kBallRadius;
+    aim.TapMarker = &marker;
+    auto piece = [&](const char* name, const char* address, Vec2 size, int order) -> SceneObject* {
+        SceneObject& object = Kit::FlatPicture(world, root, name, address, size, Color::Clear());
+        OnTurf(object, order);
+        object.SetActive(false);
+        return &object;
+    };
+    aim.Line = piece("AimLine", "AimLine", {aim.LineWidth, 1}, 1);
+    aim.End = piece("AimEnd", "AimEnd", {2 * kBallRadius, 2 * kBallRadius}, 1);
+    aim.Ring = piece("AimRing", "TapMarker", {0.9f, 0.9f}, 8);
 }
 
 // --- screens -------------------------------------------------------------------------------
@@ -464,6 +513,26 @@ void BuildGoalCelebration(engine::World& world, SceneObject& root) {
                                  {1.3f, {0.7f, 0.7f, 1}}});
         player.AddAnimation(clip);
     }
+    // What became of a shot that did not score.
+    SceneObject& outcomes = Stretched(root, "ShotType");
+    const char* outcomeNames[2] = {"Banner_Saved", "Banner_Miss"};
+    const char* outcomeWords[2] = {"SAVED!", "MISS"};
+    for (int k = 0; k < 2; ++k) {
+        SceneObject& banner = outcomes.GetScene().Create(outcomeNames[k], &outcomes);
+        Kit::Rect(banner, kCentre, {0, 60}, {900, 300});
+        engine::UiImage& image =
+            Kit::Image(world, banner, "Image", outcomeNames[k], Color::Clear(), kCentre, {}, {900, 300});
+        if (!image.sprite.Valid())
+            Kit::Text(image.Owner(), "Text", outcomeWords[k], 120, kWhite, kCentre, {}, {900, 280});
+        image.Owner().SetActive(false);
+        auto& player = banner.Add<engine::SkeletalPlayer>();
+        auto clip = Clip("animtion0", 1.0f);
+        clip->AddActive("Image", {{0, true}, {1.0f, false}});
+        clip->AddScale("Image", {{0, {0.3f, 0.3f, 1}}, {0.15f, {1.1f, 1.1f, 1}}, {0.25f, {1, 1, 1}}, {0.85f, {1, 1, 1}},
+                                 {1.0f, {0.8f, 0.8f, 1}}});
+        player.AddAnimation(clip);
+    }
+
     SceneObject& pin = root.GetScene().Create("DollarPin", &root);
     Kit::Rect(pin, kCentre, {}, {360, 160});
     pin.Add<engine::WorldPin>().offset = {0, 0, 2.0f};
@@ -645,6 +714,10 @@ void BuildTutorialPages(engine::World& world, SceneObject& root) {
         tutorial.TutorialImage.push_back(&Kit::Image(world, c, "Page" + std::to_string(p), "Instruction_" + std::to_string(p),
                                                      pageColours[p], kCentre, {0, 180}, {640, 520}));
     tutorial.TutorialText = &Kit::Text(c, "TutorialText", "", 52, kNavy, kCentre, {0, -220}, {800, 200});
+    // On the card's header band, above the picture of the kick.
+    tutorial.AimHint = &Kit::Text(c, "AimHint",
+                                  Kit::Phrase("Tutorial/AimHint", "The ball flies away from your finger"), 40, kWhite,
+                                  kCentre, {0, 487}, {820, 70});
     tutorial.PrevButton = &Kit::Button(world, c, "Prev", "Button_Prev", kNavyGlass, kCentre, {-300, -400}, {150, 150});
     tutorial.NextButton = &Kit::Button(world, c, "Next", "Button_Next", kNavyGlass, kCentre, {300, -400}, {150, 150});
     tutorial.CloseButton = &Kit::Button(world, c, "Close", "Button_Equip", Color::FromBytes(40, 170, 80), kCentre,
@@ -720,6 +793,22 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
 
     tap.Ball = &ballObject;
     gate.GetInChildren<::GoalKeeper>(true)->ball = &ballObject;
+    // The keeper's saves, the misses wide of the goal, and a ball stuck behind the line.
+    auto& outcome = gate.Add<ShotOutcome>();
+    outcome.Tap = &tap;
+    outcome.Goals = &effect;
+    outcome.Ball = &ballObject;
+    outcome.Gate = &gate;
+    outcome.MouthHalfWidth = kMouthHalfWidth;
+    outcome.BallRadius = kBallRadius;
+    outcome.Touchline = kTouchline;
+    outcome.CentreX = kCentreX;
+    outcome.SavedBanner = celebration.Find("ShotType/Banner_Saved")->Get<engine::SkeletalPlayer>();
+    outcome.MissBanner = celebration.Find("ShotType/Banner_Miss")->Get<engine::SkeletalPlayer>();
+    outcome.SaveBurst = gate.Find("KeeperSwing/Body/SaveBurst")->Get<engine::ParticleSystem>();
+    auto& keeperBody = *gate.Find("KeeperSwing/Body")->Get<KeeperBody>();
+    keeperBody.Outcome = &outcome;
+    keeperBody.Ball = &ballObject;
     tap.crossBar = effect.crossBar;
     // Kicking by remote, keyboard or controller; its aim point shows on a TV.
     auto& remote = tapRoot.Add<RemoteKick>();
@@ -737,6 +826,26 @@ void BuildRound(engine::Scene& scene, GameScreen* screen) {
     aim.SetActive(false);
 
     effect.Wall = pitch.Find("Wall");
+    // The goal and the boards stay drawn where they stood until the camera has followed them.
+    {
+        SceneObject& holder = scene.Create("StandIns");
+        SceneObject& goalCopy = Kit::Child(holder, "Goal");
+        Marking(world, goalCopy, "GoalArea", "Marking_GoalArea", {0, 0.003f, 0}, 0.02f);
+        GoalLayer(world, goalCopy, "Base", "GoalBase", -4);
+        GoalLayer(world, goalCopy, "WebWall", "GoalNetBack", 2, Color{1, 1, 1, 0.3f});
+        GoalLayer(world, goalCopy, "Net", "GoalNet", 6, Color{1, 1, 1, 0.35f});
+        SceneObject& frame = GoalLayer(world, goalCopy, "Frame", "GoalFrame", 7, Color{1, 1, 1, 0.6f});
+        if (auto* quad = frame.Get<engine::MeshRenderer>()) quad->material.color = {1, 1, 1, 0.2f};
+        SceneObject& boardsCopy = Kit::Child(holder, "Boards");
+        OnTurf(Kit::FlatPicture(world, boardsCopy, "Boards", "Boards", {kWidth, 0.6f}, kNavy, {0, 0.006f, 0}), 0);
+        Marking(world, boardsCopy, "PenaltyArea", "Marking_PenaltyArea", {0, 0.003f, -kWallBehind}, 0.02f);
+        for (auto [source, copy] : {std::pair{&gate, &goalCopy}, std::pair{effect.Wall.Get(), &boardsCopy}}) {
+            auto& standIn = holder.Add<StandIn>();
+            standIn.Source = source;
+            standIn.Copy = copy;
+            standIn.Camera = &rig;
+        }
+    }
     effect.Ball = &ballObject;
     effect.DollarPopup = celebration.Find("DollarPin/DollarPopup");
     effect.DollarPopupText = celebration.Find("DollarPin/DollarPopup/DollarPopupText")->Get<engine::Label>();

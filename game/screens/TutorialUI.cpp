@@ -43,6 +43,7 @@ void TutorialUI::Tutorial() {
     if (TutorialScene < 0 || TutorialScene > 2) return;
     const Page& page = kPages[TutorialScene];
     if (TutorialText) TutorialText->SetText(page.text);
+    if (AimHint) AimHint->Owner().SetActive(TutorialScene < 2);
     SetShown(PrevButton, page.previous);
     SetShown(NextButton, page.next);
 }

@@ -23,6 +23,8 @@ public:
     engine::Ref<engine::Button> NextButton;
     engine::Ref<engine::Button> PrevButton;
     engine::Ref<engine::Label> TutorialText;
+    // Over the pages about kicking: the ball goes away from the finger.
+    engine::Ref<engine::Label> AimHint;
     int TutorialScene = 0;
     std::vector<engine::Ref<engine::UiImage>> TutorialImage;
     // "Event": 1 opens, -1 closes.

@@ -3,6 +3,7 @@
 #include "HeadlessGame.h"
 #include "LoginSteps.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -125,7 +126,11 @@ TEST_F(RoundScenarioTest, ARoundPlayedWithTapsIsPaidAndStoredAcrossARestart) {
     }
     EXPECT_EQ(user.Dribble, 2);
     EXPECT_GT(BallAt().z, -4.5f + 1.5f);
-    touches->DoubleTap(Now() + 0.01, Behind(GateAt() + engine::Vec3{0, 0, 1}));
+    // Past the keeper: once he has swung well over to one side, into the gap on the other.
+    engine::SceneObject& keeper = *effect->GoalGate->Find("KeeperSwing/Body");
+    auto keeperX = [&] { return keeper.GetTransform().Position().x - GateAt().x; };
+    for (int i = 0; i < 150 && std::fabs(keeperX()) < 0.6f; ++i) Run(1);
+    touches->DoubleTap(Now() + 0.01, Behind(GateAt() + engine::Vec3{keeperX() > 0 ? -1.0f : 1.0f, 0, 1}));
     RunSeconds(0.8);
     ASSERT_EQ(effect->TotalGoal, 1);
     int dollars = effect->Dollar;

@@ -439,6 +439,31 @@ engine::Picture GoalFrame() {
 // The keeper: a figure seen from above and in front, facing the player, arms spread and gloves up,
 // in the game's navy and gold with the keeper's number 1.
 
+// The advertising boards behind the goal line, seen from above: a navy board with a white top
+// rail and the game's name along it in gold, a hundred pixels to the unit across the pitch.
+engine::Picture Boards() {
+    const int w = 1000, h = 60;
+    Canvas c(w, h);
+    cairo_t* cr = c.Cr();
+    c.Shadow([&](cairo_t* m) { cairo_rectangle(m, 0, 14, w, h - 20); }, Hex(0x000000, 0.4), 6, 0, 4);
+    cairo_rectangle(cr, 0, 10, w, h - 20);
+    SetVertical(cr, 10, h - 10, kNavy.Lighter(0.12), kNavy.Lighter(-0.2));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, 6, w, 7);
+    SetColour(cr, Hex(0xe8eef8));
+    cairo_fill(cr);
+    for (int panel = 0; panel < 4; ++panel) {
+        double cx = w * (panel + 0.5) / 4;
+        Lettering(c, "KICKVANE", 30, cx, h / 2.0 + 3, kGoldLight, kGold, kInk, 3);
+        if (panel > 0) {
+            cairo_rectangle(cr, w * panel / 4.0 - 1.5, 13, 3, h - 23);
+            SetColour(cr, kInk.WithAlpha(0.6));
+            cairo_fill(cr);
+        }
+    }
+    return c.ToPicture();
+}
+
 engine::Picture Keeper() {
     const int w = 256, h = 160;
     Canvas c(w, h);
@@ -608,6 +633,7 @@ std::vector<PictureMaker> PitchPictures() {
         {"GoalNet", GoalNet},
         {"GoalFrame", GoalFrame},
         {"Keeper", Keeper},
+        {"Boards", Boards},
     };
 }
 

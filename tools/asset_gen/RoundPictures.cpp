@@ -240,6 +240,37 @@ engine::Picture TapMarker() {
     return c.ToPicture();
 }
 
+// The aim line: a strip run from the ball along the kick, its picture's up along the kick. A
+// white core with an ink edge reads on both pitch designs; stretched, it stays a clean band.
+engine::Picture AimLine() {
+    Canvas c(32, 256);
+    cairo_t* cr = c.Cr();
+    cairo_rectangle(cr, 4, 0, 24, 256);
+    SetColour(cr, kInk.WithAlpha(0.55));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 9, 0, 14, 256);
+    SetColour(cr, kWhite);
+    cairo_fill(cr);
+    return c.ToPicture();
+}
+
+// Where the ball would first meet something: its outline in dashes.
+engine::Picture AimEnd() {
+    Canvas c(128, 128);
+    cairo_t* cr = c.Cr();
+    const double dash[] = {14, 9};
+    Circle(cr, 64, 64, 56);
+    cairo_set_line_width(cr, 12);
+    SetColour(cr, kInk.WithAlpha(0.5));
+    cairo_stroke(cr);
+    Circle(cr, 64, 64, 56);
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_width(cr, 7);
+    SetColour(cr, kWhite);
+    cairo_stroke(cr);
+    return c.ToPicture();
+}
+
 engine::Picture BallShadow() {
     Canvas c(128, 128);
     SetStops(c.Cr(), cairo_pattern_create_radial(64, 64, 0, 64, 64, 64),
@@ -555,6 +586,10 @@ std::vector<PictureMaker> RoundPictures() {
         {"Banner_Crossbar", [] { return Banner("CROSSBAR!", kPurple); }},
         {"Banner_LongCrossbar", [] { return Banner("LONG CROSSBAR!", kOrange); }},
         {"Banner_Dribble", [] { return Banner("DRIBBLE GOAL!", kGreen.Lighter(-0.1)); }},
+        {"Banner_Saved", [] { return Banner("SAVED!", Hex(0x1f9e8f)); }},
+        {"Banner_Miss", [] { return Banner("MISS", kGrey.Lighter(-0.2)); }},
+        {"AimLine", AimLine},
+        {"AimEnd", AimEnd},
         {"StarBurst", StarBurst},
         {"BounceEffect", BounceEffect},
         {"PlusBadge", PlusBadge},

@@ -302,23 +302,34 @@ engine::Picture InstructionDribble() {
     Canvas c(kPageW, kPageH);
     PitchCard(c);
     SmallGoal(c, 400, 190, 300);
-    // The short roll of a dribble: the ball's path as dots, and where it rests.
+    // The finger touches below and left of the ball, so the ball rolls up and to the right: away
+    // from the finger, along the line from the finger through the ball.
+    const double fx = 290, fy = 650, bx = 400, by = 520;
+    const double ux = (bx - fx) / std::hypot(bx - fx, by - fy), uy = (by - fy) / std::hypot(bx - fx, by - fy);
     cairo_t* cr = c.Cr();
-    for (int i = 0; i < 4; ++i) {
-        Circle(cr, 400, 450 - i * 40, 9);
-        SetColour(cr, Hex(0xffffff, 0.85 - i * 0.15));
+    const double dash[] = {18, 14};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_width(cr, 7);
+    SetColour(cr, Hex(0xffffff, 0.75));
+    cairo_move_to(cr, fx, fy);
+    cairo_line_to(cr, bx, by);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // The short roll of a dribble: the ball's path as dots, and where it rests, faint.
+    for (int i = 0; i < 3; ++i) {
+        Circle(cr, bx + ux * (190 + i * 36), by + uy * (190 + i * 36), 9);
+        SetColour(cr, Hex(0xffffff, 0.85 - i * 0.2));
         cairo_fill(cr);
     }
-    // Where the ball comes to rest, faint.
     cairo_push_group(cr);
-    BallEmblem(c, 400, 300, 38);
+    BallEmblem(c, bx + ux * 300, by + uy * 300, 38);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.55);
-    Arrow(c, 400, 460, 400, 360, 34, kWhite);
-    BallEmblem(c, 400, 520, 50);
-    TapRings(c, 400, 610, 1);
-    Hand(c, 400, 610, 180);
-    TapBadge(c, 640, 670, "x1", kGreen);
+    Arrow(c, bx + ux * 62, by + uy * 62, bx + ux * 172, by + uy * 172, 34, kWhite);
+    BallEmblem(c, bx, by, 50);
+    TapRings(c, fx, fy, 1);
+    Hand(c, fx, fy, 180);
+    TapBadge(c, 640, 690, "x1", kGreen);
     return c.ToPicture();
 }
 

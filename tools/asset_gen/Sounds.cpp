@@ -137,6 +137,15 @@ Samples Dribble() {
     return Normalised(out, 0.6f);
 }
 
+Samples KeeperSave() {
+    // Gloves on the ball: a dull thump, then the crowd's rising "ooh".
+    Samples out(Count(0.7f));
+    Sweep(out, 0, 0.12f, 150, 70, 0.9f, 0.04f);
+    Burst(out, 0, 0.04f, 0.45f, 0.01f, 0.8f);
+    Sweep(out, 0.08f, 0.6f, 330, 440, 0.3f, 0.5f);
+    return Normalised(out);
+}
+
 Samples HitCrossbar() {
     // A clang: partials of a struck bar, out of harmony with each other.
     Samples out(Count(0.8f));

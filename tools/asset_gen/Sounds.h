@@ -23,6 +23,7 @@ Samples HitCrossbar();
 Samples GameOver();
 Samples Play();
 Samples Countdown();
+Samples KeeperSave();
 
 // 16-bit PCM mono WAV bytes.
 std::vector<uint8_t> EncodeWav(const Samples& samples);

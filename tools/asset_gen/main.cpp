@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
             {"DollarPopup", asset_gen::DollarPopup}, {"Shoot", asset_gen::Shoot},
             {"Dribble", asset_gen::Dribble},     {"HitCrossbar", asset_gen::HitCrossbar},
             {"GameOver", asset_gen::GameOver},   {"Play", asset_gen::Play},
-            {"Countdown", asset_gen::Countdown}};
+            {"Countdown", asset_gen::Countdown}, {"KeeperSave", asset_gen::KeeperSave}};
         for (const auto& [name, make] : sounds) ok = ok && WriteSound(root, name, make());
         if (!ok) {
             std::cerr << "asset_gen: a file could not be written under " << root.string() << "\n";

@@ -15,13 +15,15 @@ import sys
 SKILLS = ["weak", "normal", "strong"]
 # What the bot's levels mean (app/Autoplay.cpp, AutoplaySkill::Named).
 SKILL_SETTINGS = {
-    "weak": "shots stray 1.4 times the mouth's width, the thumb lands up to 0.12 units off, 0.6 s between touches",
-    "normal": "shots anywhere across the mouth, the thumb on its mark, 0.35 s between touches",
-    "strong": "shots within 0.55 of the mouth's width, the thumb on its mark, 0.25 s between touches",
+    "weak": "shots stray 1.4 times the width of the gap the keeper leaves, the thumb lands up to 0.12 units off, "
+    "0.6 s between touches",
+    "normal": "shots anywhere in the gap the keeper leaves, the thumb on its mark, 0.35 s between touches",
+    "strong": "shots in the middle 55 % of the gap the keeper leaves, the thumb on its mark, 0.25 s between touches",
 }
 KINDS = ["goal", "longGoal", "crossbarGoal", "longCrossbarGoal", "dribbleGoal"]
 LINE = re.compile(
-    r"round (\d+): goals (\d+) \((.*)\), dollars (\d+), seconds ([\d.]+), shots (\d+), missed (\d+), shuttle from (\S+)"
+    r"round (\d+): goals (\d+) \((.*)\), dollars (\d+), saves (\d+), misses (\d+), seconds ([\d.]+), shots (\d+), "
+    r"shuttle from (\S+)"
 )
 ITEM_NAMES = {0: "ball", 1: "pitch", 2: "trail"}
 
@@ -43,10 +45,11 @@ def read_rounds(folder, skill, seed):
                     "goals": int(m.group(2)),
                     **{k: kinds.get(k, 0) for k in KINDS},
                     "dollars": int(m.group(4)),
-                    "seconds": float(m.group(5)),
-                    "shots": int(m.group(6)),
-                    "missed": int(m.group(7)),
-                    "shuttle_from": "" if m.group(8) == "-" else int(m.group(8)),
+                    "seconds": float(m.group(7)),
+                    "shots": int(m.group(8)),
+                    "saves": int(m.group(5)),
+                    "misses": int(m.group(6)),
+                    "shuttle_from": "" if m.group(9) == "-" else int(m.group(9)),
                 }
             )
     return rows
@@ -107,7 +110,7 @@ def main():
 
     out = a.out
     with open(os.path.join(out, "rounds.csv"), "w", newline="") as f:
-        fields = ["skill", "seed", "round", "goals", *KINDS, "dollars", "seconds", "shots", "missed", "shuttle_from"]
+        fields = ["skill", "seed", "round", "goals", *KINDS, "dollars", "seconds", "shots", "saves", "misses", "shuttle_from"]
         w = csv.DictWriter(f, fieldnames=fields)
         w.writeheader()
         for s in SKILLS:
@@ -205,12 +208,13 @@ def main():
     )
     md += ["", "| level | the bot's settings |", "| --- | --- |"]
     md += [f"| {s} | {SKILL_SETTINGS[s]} |" for s in SKILLS]
-    md += ["", "| level | goals: mean / median / p90 | dollars | seconds | shots | missed shots | rounds without a goal | rounds reaching the shuttling goal |",
-           "| --- | --- | --- | --- | --- | --- | --- | --- |"]
+    md += ["", "| level | goals: mean / median / p90 | dollars | seconds | shots | saved by the keeper | shots wide | "
+           "rounds without a goal | rounds reaching the shuttling goal |",
+           "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"]
     for s in SKILLS:
         rows = rows_by_skill[s]
         cells = []
-        for field in ["goals", "dollars", "seconds", "shots", "missed"]:
+        for field in ["goals", "dollars", "seconds", "shots", "saves", "misses"]:
             mean, median, p90 = summary([r[field] for r in rows])
             cells.append(f"{mean:.1f} / {median:g} / {p90:g}")
         zero = 100.0 * sum(1 for r in rows if r["goals"] == 0) / len(rows)

@@ -32,6 +32,8 @@ public:
     // Brings Bullet up to date with the components and their transforms.
     void Sync();
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask layers, bool includeTriggers);
+    std::optional<SweepHit> SphereSweep(Vec3 start, float radius, Vec3 direction, float maxDistance,
+                                        const SceneObject* ignore, LayerMask layers, bool includeTriggers);
     // Takes every collider and body of the scene out without calls.
     void Drop(const Scene& scene);
 

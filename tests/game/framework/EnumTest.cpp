@@ -18,7 +18,8 @@ TEST(EnumTest, NamesAreTheDeclaredNamesUsedInAssetAddresses) {
     std::vector<std::string> sounds;
     for (Enum::Sound sound : Enum::Values<Enum::Sound>()) sounds.push_back(Enum::Name(sound));
     EXPECT_EQ(sounds, (std::vector<std::string>{"MainBGM", "ClickButton", "CloseButton", "GoalSound", "DollarPopup",
-                                                "Shoot", "Dribble", "HitCrossbar", "GameOver", "Play", "Countdown"}));
+                                                "Shoot", "Dribble", "HitCrossbar", "GameOver", "Play", "Countdown",
+                                                "KeeperSave"}));
     for (size_t i = 0; i < Enum::Values<Enum::Sound>().size(); ++i) {
         EXPECT_EQ(static_cast<int>(Enum::Values<Enum::Sound>()[i]), static_cast<int>(i));
     }

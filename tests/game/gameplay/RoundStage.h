@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -145,13 +146,20 @@ protected:
         home->PlayClicked();
         Run(2);
     }
-    // Puts the ball a little way in front of the goal mouth and shoots it in through the input.
+    // The keeper's x from the goal's centre.
+    float KeeperX() {
+        return effect->GoalGate->Find("KeeperSwing/Body")->GetTransform().Position().x - GateAt().x;
+    }
+    // Puts the ball a little way in front of the goal mouth and shoots it in through the input,
+    // past the keeper: once he has swung well over to one side, into the gap on the other.
     void ShootIn() {
+        for (int i = 0; i < 150 && std::fabs(KeeperX()) < 0.6f; ++i) Run(1);
+        float side = KeeperX() > 0 ? -1.08f : 1.08f;
         engine::Vec3 g = GateAt();
-        BallBody().Teleport({g.x, BallAt().y, g.z - 2.0f});
+        BallBody().Teleport({g.x + side, BallAt().y, g.z - 2.0f});
         BallBody().Stop();
         Run(2);
-        touches->DoubleTap(Now() + 0.01, Behind(g + engine::Vec3{0, 0, 1}));
+        touches->DoubleTap(Now() + 0.01, Behind(g + engine::Vec3{side, 0, 1}));
         RunSeconds(0.6);
     }
     // The stored player record, as a restart would read it.
