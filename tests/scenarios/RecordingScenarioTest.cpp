@@ -40,7 +40,7 @@ protected:
 };
 
 // A returning player (three rounds of the bot behind them, 320 dollars) buys a ball in the shop,
-// starts a round, scores with a double tap and pauses: the replay, from a fresh copy of the
+// starts a round, scores with a double tap past the keeper and pauses: the replay, from a fresh copy of the
 // records the session began with, ends with the same dumps, records and log lines.
 TEST_F(RecordingScenarioTest, ASessionReplaysToTheSameDumpsRecordsAndLogLines) {
     scenario::TempDataDir work("kv-recording");
@@ -58,14 +58,14 @@ TEST_F(RecordingScenarioTest, ASessionReplaysToTheSameDumpsRecordsAndLogLines) {
                              "9    click ShopScreen/ShopCanvas/ShopUI/Panel/UnlockButton\n"
                              "10   click ShopScreen/ShopCanvas/ShopUI/TopBar/Home\n"
                              "11   click HomeScreen/HomeUI/Play\n"
-                             "13   doubletap 0.5 0.22\n"
-                             "15   key Escape\n"
-                             "16.5 key Escape\n";
+                             "13.5 doubletap 0.5 0.22\n"
+                             "15.5 key Escape\n"
+                             "17   key Escape\n";
     const auto recording = work.Path() / "session.kvrec";
     auto dumpAt = [&](const char* name, const char* time) { return std::string(time) + ":" + (work.Path() / name).string(); };
     Run recorded = RunGame({"--headless", "--data-dir", data.string(), "--settings", Defaults(), "--seconds", "40",
                             "--script", script.string(), "--record", recording.string(), "--log-file",
-                            (work.Path() / "recorded.log").string(), "--dump-scene", dumpAt("r-paused.json", "15.5"),
+                            (work.Path() / "recorded.log").string(), "--dump-scene", dumpAt("r-paused.json", "16"),
                             "--dump-scene", dumpAt("r-later.json", "30")});
     ASSERT_EQ(recorded.code, kickvane::ExitOk) << recorded.errors;
 
@@ -83,7 +83,7 @@ TEST_F(RecordingScenarioTest, ASessionReplaysToTheSameDumpsRecordsAndLogLines) {
     const auto replayData = work.Path() / "replayed";
     Run replayed = RunGame({"--replay", recording.string(), "--settings", Defaults(), "--data-dir",
                             replayData.string(), "--log-file", (work.Path() / "replayed.log").string(),
-                            "--dump-scene", dumpAt("p-paused.json", "15.5"), "--dump-scene", dumpAt("p-later.json", "30")});
+                            "--dump-scene", dumpAt("p-paused.json", "16"), "--dump-scene", dumpAt("p-later.json", "30")});
     ASSERT_EQ(replayed.code, kickvane::ExitOk) << replayed.errors;
     EXPECT_EQ(Contents(work.Path() / "p-paused.json"), Contents(work.Path() / "r-paused.json"));
     EXPECT_EQ(Contents(work.Path() / "p-later.json"), Contents(work.Path() / "r-later.json"));
