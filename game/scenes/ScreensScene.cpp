@@ -17,6 +17,7 @@
 #include "game/framework/GameScreen.h"
 #include "game/scenes/SceneKit.h"
 #include "game/screens/ConsentSetting.h"
+#include "engine/anim/SkeletalPlayer.h"
 #include "game/screens/HomeUI.h"
 #include "game/screens/OptionUI.h"
 #include "game/screens/PolicyUI.h"
@@ -209,6 +210,8 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     engine::UiImage& card = Kit::Image(world, p, "ItemCard", "ItemCardSelected", kNavy, kCentre, {0, 110}, {620, 620});
     card.preserveAspect = false;
     SceneObject& windowObject = Group(card.Owner(), "PreviewWindow", {0, 0}, {560, 560});
+    // The item's name along the top of its card, above the preview.
+    shop.ItemName_ = &Kit::Text(card.Owner(), "ItemName", "", 50, kNavy, kCentre, {0, 250}, {540, 70});
     shop.PrevButton = &Kit::Button(world, p, "Prev", "Button_Prev", kNavy, kCentre, {-390, 110}, {130, 130});
     shop.NextButton = &Kit::Button(world, p, "Next", "Button_Next", kNavy, kCentre, {390, 110}, {130, 130});
 
@@ -216,6 +219,8 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     SceneObject& dollar = Kit::Image(world, p, "DollarUI", "PriceTag", kNavyGlass, kCentre, {0, -300}, {440, 130}).Owner();
     shop.DollarUI = &dollar;
     shop.Price = &Kit::Text(dollar, "Price", "0", 64, kGold, kCentre, {50, 0}, {280, 100});
+    shop.Missing = &Kit::Text(p, "Missing", "", 42, kNavy, kCentre, {0, -395}, {760, 56});
+    shop.Missing->Owner().SetActive(false);
     shop.Unlock = &Kit::Text(p, "Unlock", Kit::Phrase("Shop/UnlockBy", "UNLOCK BY"), 40, kGold, kCentre, {0, -245},
                              {700, 60});
     shop.Quest = &Kit::Text(p, "Quest", "", 56, kWhite, kCentre, {0, -310}, {760, 80});
@@ -225,10 +230,11 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
 
     // The unlock button's picture carries a padlock on its left; the caption sits right of it.
     shop.UnlockButton = &Kit::Button(world, p, "UnlockButton", "Button_Unlock", kGreen, kCentre, {0, -520}, {520, 170});
-    Kit::Text(shop.UnlockButton->Owner(), "Caption", Kit::Phrase("Shop/Unlock", "UNLOCK"), 60, kWhite, kCentre, {60, 0},
-              {340, 140});
+    shop.UnlockCaption = &Kit::Text(shop.UnlockButton->Owner(), "Caption", Kit::Phrase("Shop/Unlock", "UNLOCK"), 60,
+                                    kWhite, kCentre, {60, 0}, {340, 140});
     // A locked item wears the padlock on its card's corner; it goes with the unlock button.
-    Kit::Image(world, shop.UnlockButton->Owner(), "Lock", "Lock", kGold, kCentre, {250, 880}, {120, 120});
+    shop.UnlockLock = &Kit::Image(world, shop.UnlockButton->Owner(), "Lock", "Lock", kGold, kCentre, {250, 880}, {120, 120})
+                           .Owner();
     shop.EquipButton = &Kit::Button(world, p, "EquipButton", "Button_Equip", kGreen, kCentre, {0, -520}, {520, 170},
                                     "Shop/Equip", "EQUIP", 60);
     engine::UiImage& equipped = Kit::Image(world, p, "EquipedButton", "", Color::FromBytes(90, 100, 130), kCentre,
@@ -237,6 +243,23 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     shop.EquipedButton = &equipped.Owner();
     shop.EquipButton->Owner().SetActive(false);
     equipped.Owner().SetActive(false);
+
+    // A purchase bursts a star over the card with the word, for a moment.
+    SceneObject& cheer = Group(p, "Celebration", {0, 110}, {700, 700});
+    SceneObject& burst = Kit::Child(cheer, "Burst");
+    Kit::Rect(burst, kCentre, {}, {700, 700});
+    Kit::Image(world, burst, "Star", "StarBurst", Color::FromBytes(255, 220, 90, 200), kCentre, {}, {700, 700});
+    Kit::Text(burst, "Word", Kit::Phrase("Shop/Unlocked", "UNLOCKED!"), 96, kGold, kCentre, {0, -230}, {700, 120});
+    burst.SetActive(false);
+    {
+        auto& player = cheer.Add<engine::SkeletalPlayer>();
+        auto clip = std::make_shared<engine::AnimationClip>("animtion0", 1.2f);
+        clip->AddActive("Burst", {{0, true}, {1.2f, false}});
+        clip->AddScale("Burst", {{0, {0.3f, 0.3f, 1}}, {0.2f, {1.1f, 1.1f, 1}}, {0.35f, {1, 1, 1}}, {1.0f, {1, 1, 1}},
+                                 {1.2f, {0.8f, 0.8f, 1}}});
+        player.AddAnimation(clip);
+        shop.Celebration = &player;
+    }
 
     BuildPreviewStage(world, root, shop, *windowObject.Get<engine::LayoutRect>());
     canvasObject.SetActive(false);

@@ -167,7 +167,7 @@ struct UnlockCase {
 };
 
 TEST_F(ScreensScenarioTest, UnlockingChargesOrTestsTheObjectiveAndSavesAtOnce) {
-    // Row 2 is the 300-dollar ball, row 5 the "Hit Goal Gate" ball (25), row 9 the 500 pitch,
+    // Row 2 is the 300-dollar ball, row 5 the "Hit the crossbar" ball (25), row 9 the 500 pitch,
     // row 11 the 200 trail.
     const UnlockCase cases[] = {
         {"exact money buys", 2, 300, 0, false, true, 0, nullptr},
@@ -222,7 +222,7 @@ TEST_F(ScreensScenarioTest, TheObjectiveBallShowsItsProgressAndTheTabsPageWithin
     home->ShopClicked();
     Run(2);
     Select(5);
-    EXPECT_EQ(shop->Quest->Text(), "Hit Goal Gate");
+    EXPECT_EQ(shop->Quest->Text(), "Hit the crossbar");
     EXPECT_EQ(shop->PointToUnlock->Text(), "11/" + std::to_string(shop->Items()[5].Itemprice()));
     EXPECT_TRUE(Shown(shop->Quest));
     EXPECT_FALSE(Shown(shop->DollarUI));
@@ -602,6 +602,8 @@ TEST_F(ScreensScenarioTest, BuyAndEquipABallTurnVolumeAndConsentDownAndFindThemA
     home->Shop->Press();
     Run(5);
     EXPECT_TRUE(home->InShopUI);
+    EXPECT_EQ(shop->BallSelection, 0) << "the shop opens on the equipped ball";
+    shop->NextButton->Press();
     shop->NextButton->Press();  // row 2, 300 dollars
     EXPECT_EQ(shop->BallSelection, 2);
     shop->UnlockButton->Press();
