@@ -553,14 +553,14 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     screen.NextItemText = &Kit::Text(c, "NextItemText", "", 48, kNavy, kCentre, {0, 20}, {800, 150});
     screen.NextItemText->Owner().SetActive(false);
     screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Color::FromBytes(230, 150, 20),
-                                      kCentre, {0, -290}, {600, 190}, "Result/ExtraSalary", "DOUBLE DOLLARS", 42);
+                                      kCentre, {0, -260}, {600, 190}, "Result/ExtraSalary", "DOUBLE DOLLARS", 42);
     screen.ExtraSalary->Owner().SetActive(false);
     // The offer buttons carry their icon on the left; the caption takes the rest.
     for (engine::Button* offer : {screen.ExtraTime.Get(), screen.ExtraSalary.Get()})
         offer->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({160, 0});
-    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -500}, {170, 170});
+    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -450}, {170, 170});
     Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -35}, {260, 60});
-    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -500},
+    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -450},
                                 {170, 170});
     Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -35},
               {260, 60});

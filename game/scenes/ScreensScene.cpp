@@ -230,7 +230,7 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
 
     // The unlock button's picture carries a padlock on its left; the caption sits right of it.
     shop.UnlockButton = &Kit::Button(world, p, "UnlockButton", "Button_Unlock", kGreen, kCentre, {0, -520}, {520, 170});
-    shop.UnlockCaption = &Kit::Text(shop.UnlockButton->Owner(), "Caption", Kit::Phrase("Shop/Unlock", "UNLOCK"), 60,
+    shop.UnlockCaption = &Kit::Text(shop.UnlockButton->Owner(), "Caption", Kit::Phrase("Shop/Unlock", "UNLOCK"), 52,
                                     kWhite, kCentre, {60, 0}, {340, 140});
     // A locked item wears the padlock on its card's corner; it goes with the unlock button.
     shop.UnlockLock = &Kit::Image(world, shop.UnlockButton->Owner(), "Lock", "Lock", kGold, kCentre, {250, 880}, {120, 120})

@@ -248,6 +248,70 @@ TEST_F(ScreensScenarioTest, TheObjectiveBallShowsItsProgressAndTheTabsPageWithin
     EXPECT_EQ(shop->FieldSelection, 9);
 }
 
+// Each card names its item; a priced item the player cannot afford says by how much, and a
+// finished quest is claimed rather than unlocked.
+TEST_F(ScreensScenarioTest, TheShopNamesItemsMarksTooDearOnesAndClaimsFinishedQuests) {
+    struct Case {
+        const char* name;
+        int row, dollars, hits;
+        const char* itemName;
+        const char* missing;  // nullptr: not shown
+        const char* caption;
+        bool lock;
+    };
+    const Case cases[] = {
+        {"affordable", 1, 150, 0, "Gold ball", nullptr, "UNLOCK", true},
+        {"too dear", 2, 120, 0, "Red ball", "180 more dollars needed", "UNLOCK", true},
+        {"too dear pitch", 9, 0, 0, "Night pitch", "500 more dollars needed", "UNLOCK", true},
+        {"quest under way", 5, 0, 11, "Beach ball", nullptr, "UNLOCK", true},
+        {"quest finished", 5, 0, 25, "Beach ball", nullptr, "CLAIM", false},
+        {"quest passed", 5, 0, 41, "Beach ball", nullptr, "CLAIM", false},
+    };
+    home->ShopClicked();
+    Run(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        User().TotalDollar = c.dollars;
+        User().HitGoalGate = c.hits;
+        Select(c.row);
+        EXPECT_EQ(shop->ItemName_->Text(), c.itemName);
+        EXPECT_EQ(Shown(shop->Missing), c.missing != nullptr);
+        if (c.missing) {
+            EXPECT_EQ(shop->Missing->Text(), c.missing);
+            EXPECT_EQ(shop->Price->color, shop->TooDearColor);
+        }
+        EXPECT_EQ(shop->UnlockCaption->Text(), c.caption);
+        EXPECT_EQ(Shown(shop->UnlockLock), c.lock);
+    }
+    // Claiming the finished quest unlocks the ball (as Unlock did) and celebrates it.
+    User().HitGoalGate = 25;
+    Select(5);
+    shop->UnlockButton->Press();
+    EXPECT_TRUE(User().IsBallUnlock[5]);
+    EXPECT_TRUE(Shown(shop->EquipButton));
+    Run(2);
+    EXPECT_TRUE(shop->Celebration->Owner().Find("Burst")->ActiveInHierarchy());
+    Run(90);
+    EXPECT_FALSE(shop->Celebration->Owner().Find("Burst")->ActiveInHierarchy()) << "the burst is short";
+}
+
+// The shop opens on the equipped item of every tab, marked as equipped.
+TEST_F(ScreensScenarioTest, TheShopOpensOnTheEquippedItems) {
+    User().IsBallUnlock[3] = true;
+    User().CurrentBall = 3;
+    User().isTrailUnlock[2] = true;
+    User().CurrentTrail = 2;
+    home->Shop->Press();
+    Run(5);
+    EXPECT_EQ(shop->BallSelection, 3);
+    EXPECT_EQ(shop->ItemName_->Text(), "Ocean ball");
+    EXPECT_TRUE(Shown(shop->EquipedButton));
+    shop->TrailButton->Press();
+    EXPECT_EQ(shop->TrailSelection, 12);
+    EXPECT_EQ(shop->ItemName_->Text(), "Rose trail");
+    EXPECT_TRUE(Shown(shop->EquipedButton));
+}
+
 TEST_F(ScreensScenarioTest, EquippingChangesTheRoundsLooksAndOnlyOwnedItemsEquip) {
     home->ShopClicked();
     Run(2);
