@@ -107,7 +107,6 @@ void GameScreen::BackOnHomeScreen() {
             }
         })
         .SetQuestionSize(30)
-        .SetReverse(true)
         .Show();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "game/framework/Theme.h"
 
 namespace Tromlet::PopupLook {
 
@@ -12,9 +13,10 @@ constexpr engine::Color PANEL{0.10f, 0.15f, 0.26f, 1.0f};
 constexpr engine::Color PANEL_EDGE{0.95f, 0.78f, 0.20f, 1.0f};
 constexpr engine::Color TITLE{0.98f, 0.84f, 0.30f, 1.0f};
 constexpr engine::Color BODY{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color CONFIRM{0.20f, 0.64f, 0.32f, 1.0f};
-constexpr engine::Color REJECT{0.78f, 0.26f, 0.24f, 1.0f};
-constexpr engine::Color NEUTRAL{0.18f, 0.48f, 0.84f, 1.0f};
+// Green confirms, red declines, blue picks one of equals, in every question.
+constexpr engine::Color CONFIRM = Theme::kConfirm;
+constexpr engine::Color REJECT = Theme::kDecline;
+constexpr engine::Color NEUTRAL = Theme::kNeutral;
 constexpr engine::Color MARKER{1.0f, 0.92f, 0.25f, 1.0f};
 // The remote's selection frame: how far out it stands from the control (so it reads against a
 // button of its own colour too) and how thick it is, in canvas units.

@@ -99,7 +99,8 @@ void PopupSelection::LinkSelectors(bool isReverse) {
 void PopupSelection::SetDefault() {
     SetTitleText("");
     SetQuestionText("");
-    SetQuestionFont(Enum::Font::SuperMario256);
+    // The question is body text, in the one text face.
+    SetQuestionFont(Enum::Font::Arial);
     SetQuestionSize(DEFAULT_QUESTION_SIZE);
     SetConfirmText("Popup/Yes");
     SetRejectText("Popup/No");

@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/WorldPin.h"
 #include "game/framework/GameScreen.h"
+#include "game/framework/Theme.h"
 #include "game/gameplay/Ball.h"
 #include "game/gameplay/CameraFitting.h"
 #include "game/gameplay/CameraMotor.h"
@@ -420,18 +421,18 @@ void BuildRoundHud(engine::World& world, SceneObject& root) {
 
     engine::UiImage& panel = Kit::Image(world, hud, "TimerObj", "TimerPanel", kNavyGlass, kTop, {0, -120}, {330, 170});
     timer.TimerObj = &panel.Owner();
-    // Right of the panel's clock face.
-    timer.timer = &Kit::Text(panel.Owner(), "Time", "10", 96, kWhite, kCentre, {36, -2}, {220, 140});
+    // Right of the panel's clock face, small enough that the digits stay inside the pill's rim.
+    timer.timer = &Kit::Text(panel.Owner(), "Time", "10", 80, kWhite, kCentre, {40, 4}, {200, 110});
     engine::UiImage& timeUp = Kit::Image(world, hud, "TimeUpObj", "Text_TimeUp", kWhite, kTop, {0, -330}, {560, 170});
     if (!timeUp.sprite.Valid()) Kit::Text(timeUp.Owner(), "Text", "TIME UP", 110, kGold, kCentre, {}, {600, 180});
     timer.TimeUpObj = &timeUp.Owner();
     timeUp.Owner().SetActive(false);
 
-    // The salary sits on the coin-and-pill tag, with the coin face drawn again on the tag's own coin.
-    engine::UiImage& money = Kit::Image(world, hud, "SalaryPanel", "PriceTag", kWhite, kTopLeft, {200, -90}, {320, 130});
-    Kit::Image(world, money.Owner(), "Coin", "Icon_TromletCoin", kWhite, {0, 0.5f}, {58, 0}, {92, 92});
+    // The dollars sit on the coin-and-pill tag (its coin is part of the picture), clear of the
+    // boards along the touchline.
+    engine::UiImage& money = Kit::Image(world, hud, "SalaryPanel", "PriceTag", kWhite, kTopLeft, {240, -90}, {320, 130});
     timer.Salary = &Kit::Text(money.Owner(), "Salary", "0", 64, kGold, kCentre, {40, 0}, {220, 90});
-    engine::UiImage& goals = Kit::Image(world, hud, "GoalsPanel", "", kNavyGlass, kTopLeft, {200, -210}, {300, 80});
+    engine::UiImage& goals = Kit::Image(world, hud, "GoalsPanel", "", kNavyGlass, kTopLeft, {240, -210}, {300, 80});
     timer.GoalScored = &Kit::Text(goals.Owner(), "GoalScored", "GOALS 0", 48, kWhite, kCentre, {}, {290, 76});
 
     timer.Pause = &Kit::Button(world, hud, "Pause", "Button_Pause", kNavyGlass, kTopRight, {-110, -110}, {150, 150}, {},
@@ -522,7 +523,7 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     screen.NiceTry = &niceTry.Owner();
 
     screen.BestText = &Kit::Text(c, "BestText", "BEST 0", 60, kNavy, kCentre, {0, 440}, {700, 80});
-    engine::Label& newBest = Kit::Text(c, "NewBest", Kit::Phrase("Result/NewBest", "NEW BEST!"), 84, Color::FromBytes(200, 40, 60), kCentre,
+    engine::Label& newBest = Kit::Text(c, "NewBest", Kit::Phrase("Result/NewBest", "NEW BEST!"), 84, Theme::kAlert, kCentre,
                                        {0, 440}, {700, 100});
     {
         auto& pop = newBest.Owner().Add<engine::SkeletalPlayer>();
@@ -542,17 +543,17 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     screen.ScoreText = &Kit::Text(r, "ScoreText", "0", 90, kNavy, kCentre, {260, 60}, {240, 110});
     Kit::Image(world, r, "CoinIcon", "Icon_TromletCoin", kGold, kCentre, {-300, -60}, {100, 100});
     Kit::Text(r, "SalaryCaption", Kit::Phrase("Result/Salary", "DOLLARS"), 56, kNavy, kCentre, {-60, -60}, {320, 90});
-    screen.SalaryText = &Kit::Text(r, "SalaryText", "0", 90, Color::FromBytes(150, 90, 0), kCentre, {260, -60}, {240, 110});
+    screen.SalaryText = &Kit::Text(r, "SalaryText", "0", 90, Theme::kGoldDeep, kCentre, {260, -60}, {240, 110});
 
-    screen.ExtraTime = &Kit::Button(world, c, "ExtraTime", "Button_ExtraTime", Color::FromBytes(40, 170, 80), kCentre,
+    screen.ExtraTime = &Kit::Button(world, c, "ExtraTime", "Button_ExtraTime", Theme::kButtonOrange, kCentre,
                                     {0, 20}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 54);
     // The offer's seconds under its button, with what they count down to.
     Kit::Text(screen.ExtraTime->Owner(), "TimeCaption", Kit::Phrase("Result/OfferEnds", "Offer ends in"), 44, kNavy,
               kCentre, {-60, -150}, {420, 80});
-    screen.TimeText = &Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 84, Color::FromBytes(190, 60, 20), kCentre, {190, -150}, {120, 100});
+    screen.TimeText = &Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 84, Theme::kCountdown, kCentre, {190, -150}, {120, 100});
     screen.NextItemText = &Kit::Text(c, "NextItemText", "", 48, kNavy, kCentre, {0, 20}, {800, 150});
     screen.NextItemText->Owner().SetActive(false);
-    screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Color::FromBytes(230, 150, 20),
+    screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Theme::kButtonGreen,
                                       kCentre, {0, -260}, {600, 190}, "Result/ExtraSalary", "DOUBLE DOLLARS", 42);
     screen.ExtraSalary->Owner().SetActive(false);
     // The offer buttons carry their icon on the left; the caption takes the rest.
@@ -587,11 +588,11 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
         Kit::Image(world, rc, "Star" + std::to_string(s), "RateUsStar", kGold, kCentre, {-280.0f + 140 * s, 90}, {120, 120});
     Kit::Text(rc, "Question", Kit::Phrase("RateUs/Question", "Rate us on the store!"), 48, kNavy, kCentre, {0, -50},
               {740, 100});
-    prompt.Yes = &Kit::Button(world, rc, "Yes", "Button_RateYes", Color::FromBytes(40, 170, 80), kCentre, {170, -240},
+    prompt.Yes = &Kit::Button(world, rc, "Yes", "Button_RateYes", Theme::kButtonGreen, kCentre, {170, -240},
                               {300, 140}, "RateUs/Yes", "RATE", 52);
     // The button's picture carries a star on its left: the caption sits to the right of it.
     prompt.Yes->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({70, 0});
-    prompt.No = &Kit::Button(world, rc, "No", "Button_RateLater", Color::FromBytes(90, 100, 130), kCentre, {-170, -240},
+    prompt.No = &Kit::Button(world, rc, "No", "Button_RateLater", Theme::kButtonGrey, kCentre, {-170, -240},
                              {300, 140}, "RateUs/Later", "LATER", 52);
     screen.rateUsPopup = &prompt;
 }
@@ -640,7 +641,7 @@ void BuildHomeScreen(engine::World& world, SceneObject& root) {
         home.*(rows[r].label) =
             &Kit::Text(s, rows[r].name, "0", 54, r <= 1 ? kGold : kWhite, kCentre, {290, y}, {220, 80});
     }
-    home.Play = &Kit::Button(world, panels, "Play", "Button_Play", Color::FromBytes(40, 170, 80), kCentre, {0, -420},
+    home.Play = &Kit::Button(world, panels, "Play", "Button_Play", Theme::kButtonGreen, kCentre, {0, -420},
                              {560, 200}, "Home/Play", "PLAY", 90);
     const char* names[5] = {"Shop", "Setting", "Tutorial", "Leaderboard", "Achievements"};
     const char* pictures[5] = {"Button_Shop", "Button_Options", "Button_Tutorial", "Button_Leaderboard",
@@ -682,7 +683,7 @@ void BuildTutorialPages(engine::World& world, SceneObject& root) {
     tutorial.TutorialText = &Kit::Text(c, "TutorialText", "", 52, kNavy, kCentre, {0, -220}, {800, 200});
     tutorial.PrevButton = &Kit::Button(world, c, "Prev", "Button_Prev", kNavyGlass, kCentre, {-300, -400}, {150, 150});
     tutorial.NextButton = &Kit::Button(world, c, "Next", "Button_Next", kNavyGlass, kCentre, {300, -400}, {150, 150});
-    tutorial.CloseButton = &Kit::Button(world, c, "Close", "Button_Equip", Color::FromBytes(40, 170, 80), kCentre,
+    tutorial.CloseButton = &Kit::Button(world, c, "Close", "Button_Equip", Theme::kButtonGreen, kCentre,
                                         {0, -400}, {300, 130}, "Tutorial/Close", "OK", 60);
 }
 

@@ -1,5 +1,7 @@
 #include "game/scenes/SceneKit.h"
 
+#include "game/framework/Theme.h"
+
 #include <exception>
 #include <filesystem>
 
@@ -112,8 +114,9 @@ engine::Button& Button(engine::World& world, engine::SceneObject& parent, const 
     auto& button = image.Owner().Add<engine::Button>();
     button.targetGraphic = &image;
     if (!captionKey.empty() || !fallback.empty()) {
+        // White on a dark face, ink on a bright one: whichever reads better.
         engine::Label& caption = Text(image.Owner(), "Caption", Phrase(captionKey, fallback), captionSize,
-                                      engine::Color::White(), {0.5f, 0.5f}, {0, 0}, size * 0.9f);
+                                      Theme::TextOn(standIn), {0.5f, 0.5f}, {0, 0}, size * 0.9f);
         caption.Owner().Get<engine::LayoutRect>()->Stretch();
     }
     return button;

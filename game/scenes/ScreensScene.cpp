@@ -18,6 +18,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/screens/ConsentSetting.h"
 #include "engine/anim/SkeletalPlayer.h"
+#include "game/framework/Theme.h"
 #include "game/screens/HomeUI.h"
 #include "game/screens/OptionUI.h"
 #include "game/screens/PolicyUI.h"
@@ -178,6 +179,11 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     canvas.SetWorldCamera(&shopCamera);
     SceneObject& screen = Stretched(canvasObject, "ShopUI");
     auto& shop = screen.Add<ShopUI>();
+    // The active tab is bright orange, the others navy: ink on the one, pale grey on the rest.
+    shop.White = Theme::kInk;
+    shop.Grey = Theme::kTabIdle;
+    shop.PriceColor = Theme::kGold;
+    shop.TooDearColor = Theme::kTooDear;
 
     SceneObject& top = Group(screen, "TopBar", {0, 860}, {1080, 160});
     top.Get<engine::LayoutRect>()->SetAnchors(kTop, kTop);
@@ -221,21 +227,21 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     shop.Price = &Kit::Text(dollar, "Price", "0", 64, kGold, kCentre, {50, 0}, {280, 100});
     shop.Missing = &Kit::Text(p, "Missing", "", 42, kNavy, kCentre, {0, -395}, {760, 56});
     shop.Missing->Owner().SetActive(false);
-    shop.Unlock = &Kit::Text(p, "Unlock", Kit::Phrase("Shop/UnlockBy", "UNLOCK BY"), 40, kGold, kCentre, {0, -245},
+    shop.Unlock = &Kit::Text(p, "Unlock", Kit::Phrase("Shop/UnlockBy", "UNLOCK BY"), 40, Theme::kGoldDeep, kCentre, {0, -245},
                              {700, 60});
-    shop.Quest = &Kit::Text(p, "Quest", "", 56, kWhite, kCentre, {0, -310}, {760, 80});
-    shop.PointToUnlock = &Kit::Text(shop.Quest->Owner(), "PointToUnlock", "0/0", 48, kGold, kCentre, {0, -70}, {400, 70});
+    shop.Quest = &Kit::Text(p, "Quest", "", 56, Theme::kInk, kCentre, {0, -310}, {760, 80});
+    shop.PointToUnlock = &Kit::Text(shop.Quest->Owner(), "PointToUnlock", "0/0", 48, Theme::kGoldDeep, kCentre, {0, -70}, {400, 70});
     shop.Unlock->Owner().SetActive(false);
     shop.Quest->Owner().SetActive(false);
 
     // The unlock button's picture carries a padlock on its left; the caption sits right of it.
-    shop.UnlockButton = &Kit::Button(world, p, "UnlockButton", "Button_Unlock", kGreen, kCentre, {0, -520}, {520, 170});
+    shop.UnlockButton = &Kit::Button(world, p, "UnlockButton", "Button_Unlock", Theme::kButtonOrange, kCentre, {0, -520}, {520, 170});
     shop.UnlockCaption = &Kit::Text(shop.UnlockButton->Owner(), "Caption", Kit::Phrase("Shop/Unlock", "UNLOCK"), 52,
-                                    kWhite, kCentre, {60, 0}, {340, 140});
+                                    Theme::kInk, kCentre, {60, 0}, {340, 140});
     // A locked item wears the padlock on its card's corner; it goes with the unlock button.
     shop.UnlockLock = &Kit::Image(world, shop.UnlockButton->Owner(), "Lock", "Lock", kGold, kCentre, {250, 880}, {120, 120})
                            .Owner();
-    shop.EquipButton = &Kit::Button(world, p, "EquipButton", "Button_Equip", kGreen, kCentre, {0, -520}, {520, 170},
+    shop.EquipButton = &Kit::Button(world, p, "EquipButton", "Button_Equip", Theme::kButtonGreen, kCentre, {0, -520}, {520, 170},
                                     "Shop/Equip", "EQUIP", 60);
     engine::UiImage& equipped = Kit::Image(world, p, "EquipedButton", "", Color::FromBytes(90, 100, 130), kCentre,
                                            {0, -520}, {520, 150});
@@ -324,7 +330,7 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
 
     // Credits.
     SceneObject& credits = Group(p, "CreditsObj", {0, 0}, {860, 1100});
-    Kit::Text(credits, "Heading", Kit::Phrase("Option/Credits", "CREDITS"), 72, kGold, kCentre, {0, 380}, {700, 110});
+    Kit::Text(credits, "Heading", Kit::Phrase("Option/Credits", "CREDITS"), 72, Theme::kGoldDeep, kCentre, {0, 380}, {700, 110});
     Kit::Text(credits, "Names", "Game design and code\nThe Kickvane team\n\nArt\nThe Kickvane studio\n\nThank you for playing!",
               48, kNavy, kCentre, {0, -40}, {780, 640});
     credits.SetActive(false);
@@ -337,7 +343,7 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     SceneObject& policyObject = policyPanel.Owner();
     auto& policy = policyObject.Add<PolicyUI>();
     policy.Page = &policyObject;
-    Kit::Text(policyObject, "Heading", Kit::Phrase("Option/PrivacyPolicy", "PRIVACY POLICY"), 44, kGold, kCentre,
+    Kit::Text(policyObject, "Heading", Kit::Phrase("Option/PrivacyPolicy", "PRIVACY POLICY"), 44, Theme::kGoldDeep, kCentre,
               {0, 560}, {700, 70});
     // Inside the white of the panel's picture: the text never runs over its frame.
     SceneObject& viewport = Group(policyObject, "Viewport", {0, -40}, {780, 980});
@@ -371,7 +377,7 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     SceneObject& consentPage = Group(p, "ConsentSetting", {0, 0}, {860, 1100});
     auto& consent = consentPage.Add<ConsentSetting>();
     consent.Page = &consentPage;
-    Kit::Text(consentPage, "Heading", Kit::Phrase("Consent/Title", "DATA CONSENT"), 72, kGold, kCentre, {0, 380}, {760, 110});
+    Kit::Text(consentPage, "Heading", Kit::Phrase("Consent/Title", "DATA CONSENT"), 72, Theme::kGoldDeep, kCentre, {0, 380}, {760, 110});
     Kit::Text(consentPage, "Explain",
               Kit::Phrase("Consent/Explain", "Let the game collect anonymous play data to improve it and show fitting ads."),
               44, kNavy, kCentre, {0, 170}, {760, 260});

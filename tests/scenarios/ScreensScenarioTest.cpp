@@ -33,6 +33,10 @@
 #include "game/popups/PopupBase.h"
 #include "game/popups/PopupInfo.h"
 #include "game/popups/PopupSelection.h"
+#include "game/popups/PopupLook.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/LayoutRect.h"
 #include "game/net/LoginManager.h"
 #include "game/popups/Translate.h"
 #include "game/services/AudioManager.h"
@@ -461,6 +465,38 @@ TEST_F(ScreensScenarioTest, BackGoesFromASectionToTheListAndFromTheListHomeSavin
     EXPECT_FALSE(home->InOptionUI);
     EXPECT_TRUE(options->AtOption);
     EXPECT_FALSE(home->OptionUI->ActiveSelf());
+}
+
+// Every question the game asks puts the declining answer on the left in red and the confirming
+// one on the right in green, as the consent question does; its text is in the text face.
+TEST_F(ScreensScenarioTest, EveryQuestionDeclinesOnTheLeftAndConfirmsOnTheRight) {
+    auto expectOrder = [this](const char* which) {
+        SCOPED_TRACE(which);
+        auto* question = world->FindFirst<Tromlet::PopupSelection>();
+        ASSERT_TRUE(question && question->IsPopupActive());
+        engine::RectF no = question->RejectButton->Owner().Get<engine::LayoutRect>()->ScreenRect();
+        engine::RectF yes = question->ConfirmButton->Owner().Get<engine::LayoutRect>()->ScreenRect();
+        EXPECT_LT(no.Center().x, yes.Center().x);
+        EXPECT_EQ(question->RejectButton->Owner().Get<engine::UiImage>()->color, Tromlet::PopupLook::REJECT);
+        EXPECT_EQ(question->ConfirmButton->Owner().Get<engine::UiImage>()->color, Tromlet::PopupLook::CONFIRM);
+        EXPECT_EQ(question->QuestionText->GetFont()->Path(), engine::Font::DefaultPath());
+        question->RejectButton->Press();
+        Run(40);
+    };
+    // The back key at home asks whether to leave.
+    script->PressKey(world->GetTime().UnscaledTime() + 0.02, engine::Key::Escape);
+    Run(40);
+    expectOrder("leave the game");
+    // Switching the data consent off asks first.
+    home->Setting->Press();
+    Run(5);
+    Device().IsConsentData = true;
+    options->SetActiveConsent(true);
+    Run(2);
+    ASSERT_TRUE(options->ConsentSetting->ControlIsOn());
+    options->ConsentSetting->ToggleButton()->Press();
+    Run(30);
+    expectOrder("turn data use off");
 }
 
 TEST_F(ScreensScenarioTest, SwitchingConsentOffAsksAndOnlyAConfirmStoresIt) {
