@@ -97,6 +97,7 @@ void PopupSelection::LinkSelectors(bool isReverse) {
 }
 
 void PopupSelection::SetDefault() {
+    if (TitleText) DataStatic::UseDisplayFace(*TitleText);
     SetTitleText("");
     SetQuestionText("");
     // The question is body text, in the one text face.

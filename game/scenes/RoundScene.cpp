@@ -422,25 +422,25 @@ void BuildRoundHud(engine::World& world, SceneObject& root) {
     engine::UiImage& panel = Kit::Image(world, hud, "TimerObj", "TimerPanel", kNavyGlass, kTop, {0, -120}, {330, 170});
     timer.TimerObj = &panel.Owner();
     // Right of the panel's clock face, small enough that the digits stay inside the pill's rim.
-    timer.timer = &Kit::Text(panel.Owner(), "Time", "10", 80, kWhite, kCentre, {40, 4}, {200, 110});
+    timer.timer = &Kit::Display(Kit::Text(panel.Owner(), "Time", "10", 80, kWhite, kCentre, {40, 4}, {200, 110}));
     engine::UiImage& timeUp = Kit::Image(world, hud, "TimeUpObj", "Text_TimeUp", kWhite, kTop, {0, -330}, {560, 170});
-    if (!timeUp.sprite.Valid()) Kit::Text(timeUp.Owner(), "Text", "TIME UP", 110, kGold, kCentre, {}, {600, 180});
+    if (!timeUp.sprite.Valid()) Kit::Display(Kit::Text(timeUp.Owner(), "Text", "TIME UP", 110, kGold, kCentre, {}, {600, 180}));
     timer.TimeUpObj = &timeUp.Owner();
     timeUp.Owner().SetActive(false);
 
     // The dollars sit on the coin-and-pill tag (its coin is part of the picture), clear of the
     // boards along the touchline.
     engine::UiImage& money = Kit::Image(world, hud, "SalaryPanel", "PriceTag", kWhite, kTopLeft, {240, -90}, {320, 130});
-    timer.Salary = &Kit::Text(money.Owner(), "Salary", "0", 64, kGold, kCentre, {40, 0}, {220, 90});
+    timer.Salary = &Kit::Display(Kit::Text(money.Owner(), "Salary", "0", 64, kGold, kCentre, {40, 0}, {220, 90}));
     engine::UiImage& goals = Kit::Image(world, hud, "GoalsPanel", "", kNavyGlass, kTopLeft, {240, -210}, {300, 80});
-    timer.GoalScored = &Kit::Text(goals.Owner(), "GoalScored", "GOALS 0", 48, kWhite, kCentre, {}, {290, 76});
+    timer.GoalScored = &Kit::Display(Kit::Text(goals.Owner(), "GoalScored", "GOALS 0", 48, kWhite, kCentre, {}, {290, 76}));
 
     timer.Pause = &Kit::Button(world, hud, "Pause", "Button_Pause", kNavyGlass, kTopRight, {-110, -110}, {150, 150}, {},
                                "II", 64);
     engine::Button& resume = Kit::Button(world, hud, "Resume", "", kDim, kCentre, {}, {1080, 1920});
     resume.Owner().Get<engine::LayoutRect>()->Stretch();
     Kit::Image(world, resume.Owner(), "Icon", "Button_Resume", kGold, kCentre, {0, 40}, {300, 300});
-    Kit::Text(resume.Owner(), "Paused", Kit::Phrase("Round/Paused", "PAUSED"), 84, kWhite, kCentre, {0, -220}, {700, 120});
+    Kit::Display(Kit::Text(resume.Owner(), "Paused", Kit::Phrase("Round/Paused", "PAUSED"), 84, kWhite, kCentre, {0, -220}, {700, 120}));
     timer.Resume = &resume;
     resume.Owner().SetActive(false);
 }
@@ -456,7 +456,7 @@ void BuildGoalCelebration(engine::World& world, SceneObject& root) {
         SceneObject& banner = banners.GetScene().Create(names[k], &banners);
         Kit::Rect(banner, kCentre, {0, 60}, {900, 300});
         engine::UiImage& image = Kit::Image(world, banner, "Image", names[k], Color::Clear(), kCentre, {}, {900, 300});
-        if (!image.sprite.Valid()) Kit::Text(image.Owner(), "Text", words[k], 120, kGold, kCentre, {}, {900, 280});
+        if (!image.sprite.Valid()) Kit::Display(Kit::Text(image.Owner(), "Text", words[k], 120, kGold, kCentre, {}, {900, 280}));
         image.Owner().SetActive(false);
         auto& player = banner.Add<engine::SkeletalPlayer>();
         auto clip = Clip("animtion0", 1.3f);
@@ -471,7 +471,7 @@ void BuildGoalCelebration(engine::World& world, SceneObject& root) {
     SceneObject& popup = pin.GetScene().Create("DollarPopup", &pin);
     Kit::Rect(popup, kCentre, {}, {340, 150});
     Kit::Image(world, popup, "Badge", "PlusBadge", kGold, kCentre, {}, {320, 140});
-    Kit::Text(popup, "DollarPopupText", "+0", 84, kNavy, kCentre, {}, {300, 130});
+    Kit::Display(Kit::Text(popup, "DollarPopupText", "+0", 84, kNavy, kCentre, {}, {300, 130}));
     popup.SetActive(false);
     auto& slide = pin.Add<TransitionAnimation>();
     slide.Type = TransitionAnimation::Direction::Up;
@@ -507,24 +507,24 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     // place for the extra-time offer (later the next shop item, which takes no tap), then the
     // double-dollars offer, then Home and Retry. No button appears where another was a moment
     // before, so a late tap on the lapsed offer lands on nothing.
-    engine::UiImage& card = Kit::Image(world, panel, "Card", "ResultPanel", kNavyGlass, kCentre, {0, -30}, {900, 1420});
+    engine::UiImage& card = Kit::Image(world, panel, "Card", "ResultPanel", kNavyGlass, kCentre, {0, -150}, {900, 1380});
     card.preserveAspect = false;
     SceneObject& c = card.Owner();
-    engine::UiImage& goodJob = Kit::Image(world, c, "GoodJob", "Text_GoodJob", Color::Clear(), kCentre, {0, 570}, {700, 190});
-    if (!goodJob.sprite.Valid()) Kit::Text(goodJob.Owner(), "Text", "GOOD JOB", 110, kGold, kCentre, {}, {700, 180});
-    engine::UiImage& wellDone = Kit::Image(world, c, "WellDone", "Text_WellDone", Color::Clear(), kCentre, {0, 570}, {700, 190});
-    if (!wellDone.sprite.Valid()) Kit::Text(wellDone.Owner(), "Text", "WELL DONE", 110, kGold, kCentre, {}, {700, 180});
+    engine::UiImage& goodJob = Kit::Image(world, c, "GoodJob", "Text_GoodJob", Color::Clear(), kCentre, {0, 550}, {700, 190});
+    if (!goodJob.sprite.Valid()) Kit::Display(Kit::Text(goodJob.Owner(), "Text", "GOOD JOB", 110, kGold, kCentre, {}, {700, 180}));
+    engine::UiImage& wellDone = Kit::Image(world, c, "WellDone", "Text_WellDone", Color::Clear(), kCentre, {0, 550}, {700, 190});
+    if (!wellDone.sprite.Valid()) Kit::Display(Kit::Text(wellDone.Owner(), "Text", "WELL DONE", 110, kGold, kCentre, {}, {700, 180}));
     wellDone.Owner().SetActive(false);
     screen.GoodJob = &goodJob;
     screen.WellDone = &wellDone;
-    engine::Label& niceTry = Kit::Text(c, "NiceTry", Kit::Phrase("Result/NiceTry", "NICE TRY!"), 110, kGold, kCentre,
-                                       {0, 570}, {760, 180});
+    engine::Label& niceTry = Kit::Display(Kit::Text(c, "NiceTry", Kit::Phrase("Result/NiceTry", "NICE TRY!"), 110, kGold, kCentre,
+                                       {0, 550}, {760, 180}));
     niceTry.Owner().SetActive(false);
     screen.NiceTry = &niceTry.Owner();
 
-    screen.BestText = &Kit::Text(c, "BestText", "BEST 0", 60, kNavy, kCentre, {0, 440}, {700, 80});
-    engine::Label& newBest = Kit::Text(c, "NewBest", Kit::Phrase("Result/NewBest", "NEW BEST!"), 84, Theme::kAlert, kCentre,
-                                       {0, 440}, {700, 100});
+    screen.BestText = &Kit::Display(Kit::Text(c, "BestText", "BEST 0", 60, kNavy, kCentre, {0, 420}, {700, 80}));
+    engine::Label& newBest = Kit::Display(Kit::Text(c, "NewBest", Kit::Phrase("Result/NewBest", "NEW BEST!"), 84, Theme::kAlert, kCentre,
+                                       {0, 420}, {700, 100}));
     {
         auto& pop = newBest.Owner().Add<engine::SkeletalPlayer>();
         auto clip = Clip("animtion0", 0.6f);
@@ -536,32 +536,32 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     screen.NewBest = &newBest.Owner();
 
     // The rows sit on a light band inside the navy card, in navy type.
-    engine::UiImage& rows = Kit::Image(world, c, "Rows", "", Color::FromBytes(236, 241, 250), kCentre, {0, 250}, {780, 250});
+    engine::UiImage& rows = Kit::Image(world, c, "Rows", "", Color::FromBytes(236, 241, 250), kCentre, {0, 235}, {780, 250});
     SceneObject& r = rows.Owner();
     Kit::Image(world, r, "GoalIcon", "Icon_Goal", kWhite, kCentre, {-300, 60}, {100, 100});
     Kit::Text(r, "GoalsCaption", Kit::Phrase("Result/Goals", "GOALS"), 56, kNavy, kCentre, {-60, 60}, {320, 90});
-    screen.ScoreText = &Kit::Text(r, "ScoreText", "0", 90, kNavy, kCentre, {260, 60}, {240, 110});
+    screen.ScoreText = &Kit::Display(Kit::Text(r, "ScoreText", "0", 90, kNavy, kCentre, {260, 60}, {240, 110}));
     Kit::Image(world, r, "CoinIcon", "Icon_TromletCoin", kGold, kCentre, {-300, -60}, {100, 100});
     Kit::Text(r, "SalaryCaption", Kit::Phrase("Result/Salary", "DOLLARS"), 56, kNavy, kCentre, {-60, -60}, {320, 90});
-    screen.SalaryText = &Kit::Text(r, "SalaryText", "0", 90, Theme::kGoldDeep, kCentre, {260, -60}, {240, 110});
+    screen.SalaryText = &Kit::Display(Kit::Text(r, "SalaryText", "0", 90, Theme::kGoldDeep, kCentre, {260, -60}, {240, 110}));
 
     screen.ExtraTime = &Kit::Button(world, c, "ExtraTime", "Button_ExtraTime", Theme::kButtonOrange, kCentre,
-                                    {0, 20}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 54);
+                                    {0, 10}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 54);
     // The offer's seconds under its button, with what they count down to.
     Kit::Text(screen.ExtraTime->Owner(), "TimeCaption", Kit::Phrase("Result/OfferEnds", "Offer ends in"), 44, kNavy,
               kCentre, {-60, -150}, {420, 80});
-    screen.TimeText = &Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 84, Theme::kCountdown, kCentre, {190, -150}, {120, 100});
-    screen.NextItemText = &Kit::Text(c, "NextItemText", "", 48, kNavy, kCentre, {0, 20}, {800, 150});
+    screen.TimeText = &Kit::Display(Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 84, Theme::kCountdown, kCentre, {190, -150}, {120, 100}));
+    screen.NextItemText = &Kit::Text(c, "NextItemText", "", 48, kNavy, kCentre, {0, 10}, {800, 150});
     screen.NextItemText->Owner().SetActive(false);
     screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Theme::kButtonGreen,
-                                      kCentre, {0, -260}, {600, 190}, "Result/ExtraSalary", "DOUBLE DOLLARS", 42);
+                                      kCentre, {0, -250}, {600, 190}, "Result/ExtraSalary", "DOUBLE DOLLARS", 42);
     screen.ExtraSalary->Owner().SetActive(false);
     // The offer buttons carry their icon on the left; the caption takes the rest.
     for (engine::Button* offer : {screen.ExtraTime.Get(), screen.ExtraSalary.Get()})
         offer->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({160, 0});
-    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -450}, {170, 170});
+    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -440}, {170, 170});
     Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -35}, {260, 60});
-    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -450},
+    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -440},
                                 {170, 170});
     Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -35},
               {260, 60});
@@ -583,7 +583,7 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     ratePanel.SetActive(false);
     engine::UiImage& rateCard = Kit::Image(world, ratePanel, "Card", "RateUsPanel", kNavy, kCentre, {0, 40}, {820, 760});
     SceneObject& rc = rateCard.Owner();
-    Kit::Text(rc, "Title", Kit::Phrase("RateUs/Title", "Enjoying Kickvane?"), 64, kWhite, kCentre, {0, 250}, {740, 110});
+    Kit::Display(Kit::Text(rc, "Title", Kit::Phrase("RateUs/Title", "Enjoying Kickvane?"), 64, kWhite, kCentre, {0, 250}, {740, 110}));
     for (int s = 0; s < 5; ++s)
         Kit::Image(world, rc, "Star" + std::to_string(s), "RateUsStar", kGold, kCentre, {-280.0f + 140 * s, 90}, {120, 120});
     Kit::Text(rc, "Question", Kit::Phrase("RateUs/Question", "Rate us on the store!"), 48, kNavy, kCentre, {0, -50},
@@ -607,7 +607,7 @@ void BuildHomeScreen(engine::World& world, SceneObject& root) {
     home.homeUI = &panels;
     home.LineUI = &line;
     engine::UiImage& title = Kit::Image(world, panels, "Title", "HomeTitle", Color::Clear(), kTop, {0, -300}, {900, 300});
-    if (!title.sprite.Valid()) Kit::Text(title.Owner(), "Text", "KICKVANE", 150, kGold, kCentre, {}, {900, 260});
+    if (!title.sprite.Valid()) Kit::Display(Kit::Text(title.Owner(), "Text", "KICKVANE", 150, kGold, kCentre, {}, {900, 260}));
 
     engine::UiImage& stats = Kit::Image(world, panels, "Stats", "StatsPanel", kNavyGlass, kCentre, {0, 150}, {860, 830});
     stats.preserveAspect = false;
@@ -639,7 +639,7 @@ void BuildHomeScreen(engine::World& world, SceneObject& root) {
         Kit::Text(s, std::string(rows[r].name) + "Caption", Kit::Phrase(rows[r].key, rows[r].fallback), 46, kWhite,
                   {0.5f, 0.5f}, {-50, y}, {460, 80});
         home.*(rows[r].label) =
-            &Kit::Text(s, rows[r].name, "0", 54, r <= 1 ? kGold : kWhite, kCentre, {290, y}, {220, 80});
+            &Kit::Display(Kit::Text(s, rows[r].name, "0", 54, r <= 1 ? kGold : kWhite, kCentre, {290, y - 6}, {220, 80}));
     }
     home.Play = &Kit::Button(world, panels, "Play", "Button_Play", Theme::kButtonGreen, kCentre, {0, -420},
                              {560, 200}, "Home/Play", "PLAY", 90);

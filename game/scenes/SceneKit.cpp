@@ -1,5 +1,6 @@
 #include "game/scenes/SceneKit.h"
 
+#include "game/data/DataStatic.h"
 #include "game/framework/Theme.h"
 
 #include <exception>
@@ -97,6 +98,11 @@ engine::Label& Text(engine::SceneObject& parent, const std::string& name, const 
     label.SetAlignment(engine::TextAlignment::MiddleCenter);
     label.color = color;
     label.raycastTarget = false;
+    return label;
+}
+
+engine::Label& Display(engine::Label& label) {
+    DataStatic::UseDisplayFace(label);
     return label;
 }
 

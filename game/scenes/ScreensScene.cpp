@@ -190,12 +190,12 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     top.Get<engine::LayoutRect>()->SetAnchoredPosition({0, -110});
     shop.HomeButton = &Kit::Button(world, top, "Home", "Button_Home", kNavy, kCentre, {-420, 0}, {150, 150});
     engine::UiImage& wallet = Kit::Image(world, top, "Wallet", "PriceTag", kNavyGlass, kCentre, {250, 0}, {420, 130});
-    shop.Salary = &Kit::Text(wallet.Owner(), "Salary", "0", 64, kGold, kCentre, {50, 0}, {260, 100});
+    shop.Salary = &Kit::Display(Kit::Text(wallet.Owner(), "Salary", "0", 64, kGold, kCentre, {50, 0}, {260, 100}));
 
     engine::UiImage& panel = Kit::Image(world, screen, "Panel", "ShopPanel", kNavyGlass, kCentre, {0, -60}, {960, 1500});
     panel.preserveAspect = false;
     SceneObject& p = panel.Owner();
-    Kit::Text(p, "Title", Kit::Phrase("Shop/Title", "SHOP"), 84, kGold, kCentre, {0, 640}, {600, 120});
+    Kit::Display(Kit::Text(p, "Title", Kit::Phrase("Shop/Title", "SHOP"), 84, kGold, kCentre, {0, 640}, {600, 120}));
 
     shop.ShopMenuOn = Kit::OptionalSprite(world, "ShopMenuOn");
     shop.ShopMenuOff = Kit::OptionalSprite(world, "ShopMenuOff");
@@ -224,7 +224,7 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     // What the selected item costs or asks for.
     SceneObject& dollar = Kit::Image(world, p, "DollarUI", "PriceTag", kNavyGlass, kCentre, {0, -300}, {440, 130}).Owner();
     shop.DollarUI = &dollar;
-    shop.Price = &Kit::Text(dollar, "Price", "0", 64, kGold, kCentre, {50, 0}, {280, 100});
+    shop.Price = &Kit::Display(Kit::Text(dollar, "Price", "0", 64, kGold, kCentre, {50, 0}, {280, 100}));
     shop.Missing = &Kit::Text(p, "Missing", "", 42, kNavy, kCentre, {0, -395}, {760, 56});
     shop.Missing->Owner().SetActive(false);
     shop.Unlock = &Kit::Text(p, "Unlock", Kit::Phrase("Shop/UnlockBy", "UNLOCK BY"), 40, Theme::kGoldDeep, kCentre, {0, -245},
@@ -255,7 +255,7 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     SceneObject& burst = Kit::Child(cheer, "Burst");
     Kit::Rect(burst, kCentre, {}, {700, 700});
     Kit::Image(world, burst, "Star", "StarBurst", Color::FromBytes(255, 220, 90, 200), kCentre, {}, {700, 700});
-    Kit::Text(burst, "Word", Kit::Phrase("Shop/Unlocked", "UNLOCKED!"), 96, kGold, kCentre, {0, -230}, {700, 120});
+    Kit::Display(Kit::Text(burst, "Word", Kit::Phrase("Shop/Unlocked", "UNLOCKED!"), 96, kGold, kCentre, {0, -230}, {700, 120}));
     burst.SetActive(false);
     {
         auto& player = cheer.Add<engine::SkeletalPlayer>();
@@ -288,7 +288,7 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     engine::UiImage& panel = Kit::Image(world, screen, "Panel", "OptionsPanel", kNavyGlass, kCentre, {0, 0}, {940, 1500});
     panel.preserveAspect = false;
     SceneObject& p = panel.Owner();
-    Kit::Text(p, "Title", Kit::Phrase("Option/Title", "OPTIONS"), 84, kGold, kCentre, {0, 630}, {600, 120});
+    Kit::Display(Kit::Text(p, "Title", Kit::Phrase("Option/Title", "OPTIONS"), 84, kGold, kCentre, {0, 630}, {600, 120}));
     options.Back = &Kit::Button(world, p, "Back", "Button_Home", kNavy, kTopLeft, {110, -110}, {140, 140});
 
     SceneObject& list = Group(p, "OptionObj", {0, 0}, {900, 1200});
@@ -330,7 +330,7 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
 
     // Credits.
     SceneObject& credits = Group(p, "CreditsObj", {0, 0}, {860, 1100});
-    Kit::Text(credits, "Heading", Kit::Phrase("Option/Credits", "CREDITS"), 72, Theme::kGoldDeep, kCentre, {0, 380}, {700, 110});
+    Kit::Display(Kit::Text(credits, "Heading", Kit::Phrase("Option/Credits", "CREDITS"), 72, Theme::kGoldDeep, kCentre, {0, 380}, {700, 110}));
     Kit::Text(credits, "Names", "Game design and code\nThe Kickvane team\n\nArt\nThe Kickvane studio\n\nThank you for playing!",
               48, kNavy, kCentre, {0, -40}, {780, 640});
     credits.SetActive(false);
@@ -343,8 +343,8 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     SceneObject& policyObject = policyPanel.Owner();
     auto& policy = policyObject.Add<PolicyUI>();
     policy.Page = &policyObject;
-    Kit::Text(policyObject, "Heading", Kit::Phrase("Option/PrivacyPolicy", "PRIVACY POLICY"), 44, Theme::kGoldDeep, kCentre,
-              {0, 560}, {700, 70});
+    Kit::Display(Kit::Text(policyObject, "Heading", Kit::Phrase("Option/PrivacyPolicy", "PRIVACY POLICY"), 44, Theme::kGoldDeep, kCentre,
+              {0, 560}, {700, 70}));
     // Inside the white of the panel's picture: the text never runs over its frame.
     SceneObject& viewport = Group(policyObject, "Viewport", {0, -40}, {780, 980});
     viewport.Add<engine::RectMask>();
@@ -377,7 +377,7 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     SceneObject& consentPage = Group(p, "ConsentSetting", {0, 0}, {860, 1100});
     auto& consent = consentPage.Add<ConsentSetting>();
     consent.Page = &consentPage;
-    Kit::Text(consentPage, "Heading", Kit::Phrase("Consent/Title", "DATA CONSENT"), 72, Theme::kGoldDeep, kCentre, {0, 380}, {760, 110});
+    Kit::Display(Kit::Text(consentPage, "Heading", Kit::Phrase("Consent/Title", "DATA CONSENT"), 72, Theme::kGoldDeep, kCentre, {0, 380}, {760, 110}));
     Kit::Text(consentPage, "Explain",
               Kit::Phrase("Consent/Explain", "Let the game collect anonymous play data to improve it and show fitting ads."),
               44, kNavy, kCentre, {0, 170}, {760, 260});
