@@ -374,7 +374,7 @@ TEST_P(TvScreensTest, EveryScreenAndPopupOpensSelectedAndItsButtonsAreReachedAnd
          popupRoot, [&] { return &PopupBase::PopupStack.back()->CloseButton->Owner(); }, popupClosed("reward")},
         {"conflict",
          [&] {
-             popups.Conflict().SetCoinText("$ 1,250", "$ 4,800")
+             popups.Conflict().SetCoinText("1,250 dollars", "4,800 dollars")
                  .SetButtonListener([&] { heard = "local"; }, [&] { heard = "server"; }).Show();
          },
          popupRoot, [&] { return PopupBase::PopupStack.back()->Owner().Find("Content/Window/Panel/ButtonServer"); },
