@@ -19,7 +19,6 @@ constexpr Color kPriceTag = Color::FromBytes(46, 66, 114);      // the coin-and-
 constexpr Color kTimerPanel = Color::FromBytes(41, 61, 109);
 constexpr Color kTabOff = Color::FromBytes(33, 52, 98);
 constexpr Color kTabOn = Color::FromBytes(235, 157, 70);
-constexpr Color kPopupPanel{0.10f, 0.15f, 0.26f, 1.0f};
 // The glossy buttons' faces: green goes ahead, orange buys or offers, grey puts off.
 constexpr Color kButtonGreen = Color::FromBytes(72, 186, 77);
 constexpr Color kButtonOrange = Color::FromBytes(243, 150, 46);
@@ -79,8 +78,9 @@ inline constexpr TextPair kTextPairs[] = {
     {"green button", kInk, kButtonGreen, false},
     {"orange button", kInk, kButtonOrange, false},
     {"grey button", kInk, kButtonGrey, false},
-    {"popup title", kPopupTitle, kPopupPanel, false},
-    {"popup text", kWhite, kPopupPanel, false},
+    {"popup title", kPopupTitle, kPanelHeader, true},
+    {"popup text", kInk, kPanelBody, false},
+    {"popup link", kNeutral, kPanelBody, false},
     {"popup confirm", kWhite, kConfirm, false},
     {"popup decline", kWhite, kDecline, false},
     {"popup choice", kWhite, kNeutral, false},
