@@ -23,6 +23,7 @@
 #include "game/popups/PopupInfo.h"
 #include "game/screens/HomeUI.h"
 #include "game/screens/ShopUI.h"
+#include "game/screens/TutorialUI.h"
 
 namespace {
 
@@ -121,8 +122,16 @@ TEST_P(ShapesScenarioTest, TheGoalTheBallAndEveryPanelShowAtAnyShape) {
     }
     User().LeaderboardGoal = 3;
     User().TotalDollar = 120;
+    User().PlayTime = 9;  // the next round is the tenth: it brings the rate-us prompt
     home->HomeUIOn();
     Shoot("home");
+    Tap(home->Tutorial->Owner());
+    Run(20);
+    Shoot("instructions");
+    auto* pages = world->FindFirst<Tromlet::TutorialUI>(true);
+    for (int page = 0; page < 2; ++page) Tap(pages->NextButton->Owner());
+    Tap(pages->CloseButton->Owner());
+    Run(20);
 
     Tap(home->Play->Owner());
     ASSERT_TRUE(home->GameStart);
@@ -146,6 +155,11 @@ TEST_P(ShapesScenarioTest, TheGoalTheBallAndEveryPanelShowAtAnyShape) {
         EXPECT_TRUE(Inside(b->Owner()));
     }
     Run(40);
+    auto* rate = world->FindFirst<RateUsPopup>(true);
+    ASSERT_EQ(rate->RateUs->GetInteger("Event"), 1) << "the tenth round scored";
+    Shoot("rate-us");
+    Tap(rate->No->Owner());
+    Run(20);
     Shoot("result-new-best");
 
     // A round without a goal: no offer, a cheer to try again.
