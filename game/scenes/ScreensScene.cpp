@@ -217,7 +217,7 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     card.preserveAspect = false;
     SceneObject& windowObject = Group(card.Owner(), "PreviewWindow", {0, 0}, {560, 560});
     // The item's name along the top of its card, above the preview.
-    shop.ItemName_ = &Kit::Text(card.Owner(), "ItemName", "", 50, kNavy, kCentre, {0, 250}, {540, 70});
+    shop.ItemNameText = &Kit::Text(card.Owner(), "ItemName", "", 50, kNavy, kCentre, {0, 250}, {540, 70});
     shop.PrevButton = &Kit::Button(world, p, "Prev", "Button_Prev", kNavy, kCentre, {-390, 110}, {130, 130});
     shop.NextButton = &Kit::Button(world, p, "Next", "Button_Next", kNavy, kCentre, {390, 110}, {130, 130});
 

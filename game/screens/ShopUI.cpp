@@ -248,7 +248,7 @@ void ShopUI::ShopOf(Tab tab) {
 
 void ShopUI::ShowName(Tab tab) {
     if (tab == Tab::None) return;
-    if (const ItemShopDataData* row = Row(Selection(tab))) Write(ItemName_, ItemName(*row));
+    if (const ItemShopDataData* row = Row(Selection(tab))) Write(ItemNameText, ItemName(*row));
 }
 
 std::string ShopUI::ItemName(const ItemShopDataData& row) {

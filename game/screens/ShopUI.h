@@ -47,7 +47,7 @@ public:
     engine::Ref<engine::Label> PointToUnlock;
     engine::Ref<engine::Label> Salary;
     // The selected item's name over its card.
-    engine::Ref<engine::Label> ItemName_;
+    engine::Ref<engine::Label> ItemNameText;
     // Under the price of an item the player cannot afford yet: how many dollars it lacks.
     engine::Ref<engine::Label> Missing;
     // The price's colours: affordable, and not yet.

@@ -278,7 +278,7 @@ TEST_F(ScreensScenarioTest, TheShopNamesItemsMarksTooDearOnesAndClaimsFinishedQu
         User().TotalDollar = c.dollars;
         User().HitGoalGate = c.hits;
         Select(c.row);
-        EXPECT_EQ(shop->ItemName_->Text(), c.itemName);
+        EXPECT_EQ(shop->ItemNameText->Text(), c.itemName);
         EXPECT_EQ(Shown(shop->Missing), c.missing != nullptr);
         if (c.missing) {
             EXPECT_EQ(shop->Missing->Text(), c.missing);
@@ -308,11 +308,11 @@ TEST_F(ScreensScenarioTest, TheShopOpensOnTheEquippedItems) {
     home->Shop->Press();
     Run(5);
     EXPECT_EQ(shop->BallSelection, 3);
-    EXPECT_EQ(shop->ItemName_->Text(), "Ocean ball");
+    EXPECT_EQ(shop->ItemNameText->Text(), "Ocean ball");
     EXPECT_TRUE(Shown(shop->EquipedButton));
     shop->TrailButton->Press();
     EXPECT_EQ(shop->TrailSelection, 12);
-    EXPECT_EQ(shop->ItemName_->Text(), "Rose trail");
+    EXPECT_EQ(shop->ItemNameText->Text(), "Rose trail");
     EXPECT_TRUE(Shown(shop->EquipedButton));
 }
 
