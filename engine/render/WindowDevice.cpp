@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/WindowFit.h"
 #include "engine/render/detail/RenderDevice.h"
 #include "engine/render/detail/SdlPainter.h"
 
@@ -22,6 +23,13 @@ public:
         _videoStarted = true;
         int w = options.windowWidth > 0 ? options.windowWidth : screen.width;
         int h = options.windowHeight > 0 ? options.windowHeight : screen.height;
+        // A window asked for by the screen's size alone must fit the display it opens on.
+        SDL_Rect usable{};
+        if (options.windowWidth <= 0 && options.windowHeight <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            Vec2 fit = FirstWindowSize({float(w), float(h)}, {float(usable.w), float(usable.h)});
+            w = static_cast<int>(fit.x);
+            h = static_cast<int>(fit.y);
+        }
         Uint32 flags = options.resizable ? SDL_WINDOW_RESIZABLE : 0;
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!_window) Fail("cannot open a window");

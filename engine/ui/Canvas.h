@@ -15,6 +15,10 @@ enum class CanvasScaleMode {
     ConstantPixelSize,
     // The reference resolution is scaled to the screen (see ScaleFactor).
     ScaleWithScreenSize,
+    // The reference resolution is scaled to fit inside the screen whole (the smaller of the width
+    // and height ratios); the canvas grows along the other axis, so a portrait layout keeps every
+    // element on a landscape or 4:3 screen, with room to spare at the sides.
+    FitReference,
 };
 
 enum class CanvasRenderMode {
@@ -40,7 +44,7 @@ enum class CanvasRenderMode {
 // canvas is laid out and drawn as part of the outer one.
 class Canvas : public Component {
 public:
-    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    CanvasScaleMode scaleMode = CanvasScaleMode::FitReference;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
 

@@ -13,6 +13,20 @@ std::string IconAddress(Enum::Icon icon) { return "Icon_" + Enum::Name(icon); }
 
 }  // namespace
 
+std::shared_ptr<engine::Font> DataStatic::DisplayFace() {
+    DataStatic* data = Existing();
+    if (!data) return nullptr;
+    if (!data->_displayFace) {
+        auto found = data->FontData.find(Enum::Font::SuperMario256);
+        if (found != data->FontData.end() && found->second) data->_displayFace = found->second->Font();
+    }
+    return data->_displayFace;
+}
+
+void DataStatic::UseDisplayFace(engine::Label& label) {
+    if (std::shared_ptr<engine::Font> face = DisplayFace()) label.SetFont(std::move(face));
+}
+
 engine::Task<bool> DataStatic::InitializeAsync() {
     AddressableManager& addressable = *Manager::GetInstance()->Addressable;
     IsDeviceHasPlayServices = Helper::IsPlayServicesAvailable();

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/core/Task.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Label.h"
 #include "game/data/GameInitData.h"
 #include "game/data/ItemShopData.h"
 #include "game/framework/Enum.h"
@@ -26,6 +28,15 @@ public:
     // Loads everything, each step after the last; true when done. A table, font or picture that
     // does not load is logged and left empty, and the steps after it still run.
     engine::Task<bool> InitializeAsync();
+
+    // The display face, for titles and numbers (the text face is the labels' own): the
+    // SuperMario256 entry's face, or none when it did not load or the data is not there.
+    static std::shared_ptr<engine::Font> DisplayFace();
+    // Puts label in the display face; a label stays in its face when there is none.
+    static void UseDisplayFace(engine::Label& label);
+
+private:
+    std::shared_ptr<engine::Font> _displayFace;
 };
 
 }  // namespace Tromlet

@@ -112,7 +112,6 @@ void GameScreen::BackOnHomeScreen() {
             }
         })
         .SetQuestionSize(30)
-        .SetReverse(true)
         .Show();
 }
 

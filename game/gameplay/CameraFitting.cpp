@@ -1,5 +1,6 @@
 #include "game/gameplay/CameraFitting.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,7 +16,9 @@ void CameraUI::ChangeCameraUISize() {
 
 float CameraHandler::SizeFor(float sceneWidth, float screenWidth, float screenHeight) {
     if (screenWidth <= 0) return 0;
-    return sceneWidth / screenWidth * 0.5f * screenHeight;
+    // A screen wider than 9:16 still shows the height a 9:16 one would (the pitch runs on at
+    // the sides), so the goal and the ball stay in view in landscape and at 4:3.
+    return 0.5f * sceneWidth * std::max(screenHeight / screenWidth, kPortraitHeightPerWidth);
 }
 
 void CameraHandler::OnFirstFrame() { _camera = Owner().Get<engine::Camera>(); }

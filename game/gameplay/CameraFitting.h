@@ -24,10 +24,13 @@ public:
     void ChangeCameraUISize();
 };
 
-// Fits its camera so that exactly sceneWidth world units span the screen's width. The scene
-// fits its cameras with this one.
+// Fits its camera so that exactly sceneWidth world units span the screen's width, or on a
+// screen wider than 9:16 the height that a 9:16 screen shows. The scene fits its cameras with
+// this one.
 class CameraHandler : public engine::Component {
 public:
+    // Height per width of the portrait screen the round is laid out for.
+    static constexpr float kPortraitHeightPerWidth = 16.0f / 9.0f;
     float sceneWidth = 10;
 
     // The orthographic size (half the visible height) for a screen in pixels.

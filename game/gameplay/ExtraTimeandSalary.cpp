@@ -4,7 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/GamesService.h"
+#include "engine/anim/SkeletalPlayer.h"
+#include "game/data/DataStatic.h"
 #include "game/data/UserData.h"
+#include "game/popups/Translate.h"
+#include "game/screens/ShopUI.h"
 #include "game/framework/AppServices.h"
 #include "game/framework/GPGSIds.h"
 #include "game/framework/Manager.h"
@@ -21,6 +25,9 @@ namespace Tromlet {
 namespace {
 void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
     if (button) button->Owner().SetActive(shown);
+}
+void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
 }
 template <class T>
 void SetShownGraphic(const engine::Ref<T>& graphic, bool shown) {
@@ -53,10 +60,63 @@ void ExtraTimeandSalary::SalaryScoreUIShow() {
 void ExtraTimeandSalary::ResetCounting() {
     StopCounting();
     _settled = false;
-    // The offer says GOOD JOB; the final result swaps it for WELL DONE.
-    SetShownGraphic(GoodJob, true);
-    SetShownGraphic(WellDone, false);
+    int goals = GoalEf ? GoalEf->TotalGoal : 0;
+    ShowTitle(false, goals);
+    SetShown(NewBest, false);
+    if (BestText) BestText->Owner().SetActive(false);
+    if (NextItemText) NextItemText->Owner().SetActive(false);
+    // Extra time is worth a video only to a round that scored: one without a goal settles at once.
+    if (goals == 0) {
+        Timesup();
+        return;
+    }
     _counting = StartRoutine(StartCount(), "StartCount");
+}
+
+// The offer says GOOD JOB and the final result WELL DONE; a round without a goal gets a cheer to
+// try again instead, with or without the offer.
+void ExtraTimeandSalary::ShowTitle(bool settled, int goals) {
+    SetShownGraphic(GoodJob, goals > 0 && !settled);
+    SetShownGraphic(WellDone, goals > 0 && settled);
+    SetShown(NiceTry, goals == 0);
+}
+
+void ExtraTimeandSalary::ShowBest(int best, bool beaten) {
+    _beatBest = beaten;
+    if (BestText) {
+        std::string line = Translate("Result/Best");
+        if (line.empty()) line = "BEST {goals}";
+        if (size_t at = line.find("{goals}"); at != std::string::npos) line.replace(at, 7, std::to_string(best));
+        BestText->SetText(line);
+        BestText->Owner().SetActive(!beaten);
+    }
+    SetShown(NewBest, beaten);
+    if (beaten && NewBest)
+        if (auto* pop = NewBest->Get<engine::SkeletalPlayer>()) pop->Play("animtion0", 1);
+}
+
+void ExtraTimeandSalary::ShowNextItem() {
+    UserData* user = Round::Player();
+    DataStatic* data = DataStatic::GetInstance();
+    std::string line;
+    if (user && data && data->itemShopData) line = ShopUI::NextToBuyLine(*user, data->itemShopData->dataArray);
+    if (NextItemText) {
+        NextItemText->SetText(line);
+        NextItemText->Owner().SetActive(!line.empty());
+    }
+}
+
+// The prompt comes at the tenth round; when that round scored nothing it waits for the next
+// round that scores, so it never follows a disappointment.
+void ExtraTimeandSalary::AskRateUs(int playTime, int goals) {
+    bool due = playTime == 10 || (_rateUsWaiting && playTime > 10);
+    if (!due) return;
+    if (goals == 0) {
+        _rateUsWaiting = true;
+        return;
+    }
+    _rateUsWaiting = false;
+    if (rateUsPopup && rateUsPopup->RateUs) rateUsPopup->RateUs->SetInteger("Event", 1);
 }
 
 void ExtraTimeandSalary::StopCounting() {
@@ -154,21 +214,23 @@ void ExtraTimeandSalary::Timesup() {
                 [] { engine::Log::Info("[ADS] The round's interstitial waits for the next round's end"); });
         }
     }
-    if (user && user->PlayTime == 10 && rateUsPopup && rateUsPopup->RateUs) rateUsPopup->RateUs->SetInteger("Event", 1);
-    if (user && totalGoal > user->LeaderboardGoal) {
+    if (user) AskRateUs(user->PlayTime, totalGoal);
+    bool beaten = user && totalGoal > user->LeaderboardGoal;
+    if (beaten) {
         if (engine::GamesService* games = Round::Games(GetWorld()))
             games->ReportScore(totalGoal, GPGSIds::leaderboard_high_score, nullptr);
         user->LeaderboardGoal = totalGoal;
         engine::Log::Info("LeaderboardGoal " + std::to_string(user->LeaderboardGoal));
     }
-    SetShownGraphic(GoodJob, false);
+    ShowTitle(true, totalGoal);
     SetShown(ExtraTime, false);
     SetShown(ExtraSalary, dollar != 0 && !UseExtraSalary);
-    SetShownGraphic(WellDone, true);
     SetShown(Home, true);
     SetShown(Retry, true);
+    if (user) ShowBest(user->LeaderboardGoal, beaten);
     if (user && !UseExtraSalary) user->TotalDollar += dollar;
     Round::SavePlayer();
+    ShowNextItem();
     if (!user) return;
     const std::string* achievement = nullptr;
     if (user->Dribble >= 650) {
@@ -220,6 +282,7 @@ void ExtraTimeandSalary::ExtraSalaryReward() {
     UseExtraSalary = true;
     SetShown(ExtraSalary, false);
     SalaryScoreUIShow();
+    ShowNextItem();
     if (homeUI) homeUI->InterstitialAdsShowUp = 0;
 }
 

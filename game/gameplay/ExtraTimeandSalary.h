@@ -33,6 +33,13 @@ public:
     int CountDown = 3;  // seconds of the extra-time offer
     engine::Ref<engine::UiImage> WellDone;
     engine::Ref<engine::UiImage> GoodJob;
+    // The title of a round without a goal: a cheer to try again instead of praise.
+    engine::Ref<engine::SceneObject> NiceTry;
+    // The best round so far ("BEST 12"), and the moment shown when this round beat it.
+    engine::Ref<engine::Label> BestText;
+    engine::Ref<engine::SceneObject> NewBest;
+    // The cheapest shop item still locked, and how many dollars it lacks.
+    engine::Ref<engine::Label> NextItemText;
     engine::Ref<engine::Label> TimeText;
     engine::Ref<engine::Label> ScoreText;
     engine::Ref<engine::Label> SalaryText;
@@ -65,6 +72,10 @@ public:
     bool OfferOpen() const { return _counting.IsRunning(); }
     // The round was settled and its result shows.
     bool Settled() const { return _settled; }
+    // This round's goals beat the best round before it.
+    bool BeatBest() const { return _beatBest; }
+    // The tenth round scored nothing, so the rate-us prompt waits for a round that scores.
+    bool RateUsWaiting() const { return _rateUsWaiting; }
 
 protected:
     void OnFirstFrame() override;
@@ -73,7 +84,13 @@ private:
     void CloseTimerPanel();
     // A new round's flags: nothing taken, nothing asked for.
     void ClearRoundFlags();
+    void ShowTitle(bool settled, int goals);
+    void ShowBest(int best, bool beaten);
+    void ShowNextItem();
+    void AskRateUs(int playTime, int goals);
     engine::RoutineHandle _counting;
+    bool _beatBest = false;
+    bool _rateUsWaiting = false;
     bool _settled = false;
     bool _salaryRequested = false;
     // From the extra-time press until its video has closed or failed: the offer's countdown holds.

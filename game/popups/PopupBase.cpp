@@ -3,6 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Label.h"
+#include "game/data/DataStatic.h"
 
 namespace Tromlet {
 
@@ -26,6 +28,10 @@ bool PopupBase::IsPopupActive() const {
 }
 
 void PopupBase::ActivatePopup() {
+    // Every popup's title in the display face, whichever kind it is (the fonts load after the
+    // popups are built).
+    if (engine::SceneObject* title = Owner().Find("Content/Window/Panel/Title"))
+        if (auto* label = title->Get<engine::Label>()) DataStatic::UseDisplayFace(*label);
     if (PopupStack.empty() || PopupStack.back() != this) PopupStack.emplace_back(this);
     SetEvent(1);
     AlredyTriggerClose = true;

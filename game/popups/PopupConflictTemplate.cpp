@@ -18,7 +18,7 @@ engine::Button& AddConflictColumn(engine::SceneObject& panel, const char* name, 
                              30, PopupLook::BODY);
     SetPhrase(caption, key);
     coinText = &AddLabel(panel, std::string(name) + "Coin", {0.5f, 0}, {0.5f, 0}, {x - 125, 135}, {x + 125, 240}, 48,
-                         PopupLook::TITLE);
+                         PopupLook::EMPHASIS);
     auto& button =
         AddButton(panel, std::string("Button") + name, PopupLook::NEUTRAL, POPUP_BUTTON_SIZE, {x, POPUP_BUTTON_Y});
     SetPhrase(ButtonCaption(button), "Popup/Choose");

@@ -23,7 +23,7 @@ void BuildPopupConsent(engine::SceneObject& root) {
     // The policy link between the question and the answers: gold words on the panel, no plate.
     auto& policy = AddButton(panel, "PolicyButton", engine::Color::Clear(), {420, 52}, {0, 150});
     engine::Label& policyCaption = ButtonCaption(policy);
-    policyCaption.color = PopupLook::TITLE;
+    policyCaption.color = PopupLook::LINK;
     policyCaption.SetBestFit(true, 16, 26);
     SetPhrase(policyCaption, "Consent/ReadPolicy");
     engine::SceneObject& underline = panel.GetScene().Create("Underline", &policy.Owner());
@@ -32,7 +32,7 @@ void BuildPopupConsent(engine::SceneObject& root) {
     line.SetOffsetMin({0, 8});
     line.SetOffsetMax({0, 10});
     auto& lineImage = underline.Add<engine::UiImage>();
-    lineImage.color = PopupLook::TITLE;
+    lineImage.color = PopupLook::LINK;
     lineImage.raycastTarget = false;
     policy.onClick.AddBoundListener([] {
         Manager* hub = Manager::GetInstance();

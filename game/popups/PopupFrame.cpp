@@ -2,7 +2,15 @@
 
 #include <memory>
 
+#include <exception>
+#include <filesystem>
+#include <string>
+
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/framework/PictureAsset.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
@@ -83,7 +91,24 @@ engine::LayoutRect& AddStretched(engine::SceneObject& object) {
     return rect;
 }
 
-PopupFrame BuildPopupFrame(engine::SceneObject& root, engine::Vec2 panelSize) {
+namespace {
+
+// The card picture the game's own panels use, or none when the catalogue has no such entry.
+engine::Sprite CardSprite(engine::World& world) {
+    auto* loader = world.GetSystem<engine::AssetLoader>();
+    const engine::CatalogueEntry* entry = loader ? loader->Catalogue().Find("RateUsPanel") : nullptr;
+    if (!entry || entry->kind != PictureAsset::KindName) return {};
+    try {
+        return PictureAsset::ReadFile((std::filesystem::path(loader->Root()) / entry->path).string())->GetSprite();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The popup card did not load: ") + e.what());
+        return {};
+    }
+}
+
+}  // namespace
+
+PopupFrame BuildPopupFrame(engine::SceneObject& root, engine::Vec2 panelSize, bool titled) {
     PopupFrame frame;
     frame.root = &root;
     AddStretched(root);
@@ -106,8 +131,29 @@ PopupFrame BuildPopupFrame(engine::SceneObject& root, engine::Vec2 panelSize) {
     engine::SceneObject& panel = scene.Create("Panel", frame.window);
     frame.panel = &panel.Add<engine::LayoutRect>();
     frame.panel->SetSizeDelta(panelSize);
-    AddImage(panel, PopupLook::PANEL);
-    AddOutline(panel, 0, kEdge, PopupLook::PANEL_EDGE);
+    engine::UiImage& face = AddImage(panel, PopupLook::PANEL);
+    engine::Sprite card = titled ? CardSprite(scene.GetWorld()) : engine::Sprite{};
+    if (card.Valid()) {
+        // The picture reaches past the panel, so its title band holds the title and its light
+        // body the buttons; its rim and shadow lie outside the panel.
+        face.color = engine::Color::Clear();
+        engine::SceneObject& cardObject = scene.Create("Card", &panel);
+        auto& rect = cardObject.Add<engine::LayoutRect>();
+        rect.Stretch();
+        rect.SetOffsetMin({-24, -60});
+        rect.SetOffsetMax({24, 24});
+        engine::UiImage& picture = AddImage(cardObject, engine::Color::White(), false);
+        picture.sprite = card;
+        picture.preserveAspect = false;
+    } else {
+        if (titled) {
+            engine::SceneObject& band = scene.Create("Header", &panel);
+            auto& rect = band.Add<engine::LayoutRect>();
+            rect.SetAnchors({0, 1 - PopupLook::HEADER_SHARE}, {1, 1});
+            AddImage(band, PopupLook::PANEL_HEADER, false);
+        }
+        AddOutline(panel, 0, kEdge, PopupLook::PANEL_EDGE);
+    }
 
     // Closed until opened: nothing of it shows or catches the pointer.
     frame.content->SetActive(false);
@@ -158,7 +204,7 @@ engine::Button& AddButton(engine::SceneObject& parent, std::string name, engine:
     auto& image = AddImage(object, color);
     auto& button = object.Add<engine::Button>();
     button.targetGraphic = &image;
-    AddLabel(object, "Text", {0, 0}, {1, 1}, {8, 4}, {-8, -4}, 30, PopupLook::BODY);
+    AddLabel(object, "Text", {0, 0}, {1, 1}, {8, 4}, {-8, -4}, 30, PopupLook::BUTTON_TEXT);
     return button;
 }
 

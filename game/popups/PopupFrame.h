@@ -26,7 +26,10 @@ struct PopupFrame {
 };
 
 // Lays out the frame on the template's root, with the panel of the given size (design units).
-PopupFrame BuildPopupFrame(engine::SceneObject& root, engine::Vec2 panelSize);
+// A titled panel wears the game's card: a navy band for the title over a light body, the same
+// card the result, the rate-us prompt and the instruction pages use; an untitled one is the
+// light body alone with a gold edge.
+PopupFrame BuildPopupFrame(engine::SceneObject& root, engine::Vec2 panelSize, bool titled = true);
 
 // Opening and closing driven by the "Event" parameter, each reporting its end to Sync; popups
 // follow unscaled time so that they still move over a paused round.

@@ -1,5 +1,6 @@
 #include "game/popups/PopupInfo.h"
 
+#include "game/data/DataStatic.h"
 #include "game/popups/PopupLabels.h"
 #include "game/popups/Translate.h"
 
@@ -47,6 +48,7 @@ bool PopupInfo::Defer(Step step) {
 }
 
 void PopupInfo::Reset() {
+    if (TitleText) DataStatic::UseDisplayFace(*TitleText);
     SetTitleText("");
     SetInfoText("");
     SetButtonText("Popup/Ok");

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "game/framework/Theme.h"
 
 namespace Tromlet::PopupLook {
 
@@ -8,13 +9,22 @@ namespace Tromlet::PopupLook {
 constexpr float WINDOW_SCALE = 1.5f;
 
 constexpr engine::Color OVERLAY{0.0f, 0.0f, 0.0f, 0.65f};
-constexpr engine::Color PANEL{0.10f, 0.15f, 0.26f, 1.0f};
+// The card: a light body under a navy title band, edged in gold.
+constexpr engine::Color PANEL = Theme::kPanelBody;
+constexpr engine::Color PANEL_HEADER = Theme::kPanelHeader;
 constexpr engine::Color PANEL_EDGE{0.95f, 0.78f, 0.20f, 1.0f};
-constexpr engine::Color TITLE{0.98f, 0.84f, 0.30f, 1.0f};
-constexpr engine::Color BODY{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color CONFIRM{0.20f, 0.64f, 0.32f, 1.0f};
-constexpr engine::Color REJECT{0.78f, 0.26f, 0.24f, 1.0f};
-constexpr engine::Color NEUTRAL{0.18f, 0.48f, 0.84f, 1.0f};
+// The share of the card's height its title band takes, as the card picture paints it.
+constexpr float HEADER_SHARE = 0.21f;
+constexpr engine::Color TITLE = Theme::kPopupTitle;
+constexpr engine::Color BODY = Theme::kInk;
+// What stands out on the light body: a money amount, a link.
+constexpr engine::Color EMPHASIS = Theme::kGoldDeep;
+constexpr engine::Color LINK = Theme::kNeutral;
+constexpr engine::Color BUTTON_TEXT = Theme::kWhite;
+// Green confirms, red declines, blue picks one of equals, in every question.
+constexpr engine::Color CONFIRM = Theme::kConfirm;
+constexpr engine::Color REJECT = Theme::kDecline;
+constexpr engine::Color NEUTRAL = Theme::kNeutral;
 constexpr engine::Color MARKER{1.0f, 0.92f, 0.25f, 1.0f};
 // The remote's selection frame: how far out it stands from the control (so it reads against a
 // button of its own colour too) and how thick it is, in canvas units.

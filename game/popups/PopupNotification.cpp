@@ -38,6 +38,7 @@ PopupNotification& PopupNotification::SetButtonListener(std::function<void()> ac
 }
 
 void PopupNotification::SetDefault() {
+    if (TitleText) DataStatic::UseDisplayFace(*TitleText);
     SetTitleText("Popup/YouGet");
     SetRewardText("");
     SetCloseButtonText("Popup/Ok");

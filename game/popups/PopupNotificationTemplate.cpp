@@ -24,7 +24,7 @@ void BuildPopupNotification(engine::SceneObject& root) {
     iconImage.raycastTarget = false;
     popup.Icon = &iconImage;
 
-    popup.RewardText = &AddLabel(panel, "Reward", {0, 0}, {1, 0}, {32, 130}, {-32, 200}, 44, PopupLook::TITLE);
+    popup.RewardText = &AddLabel(panel, "Reward", {0, 0}, {1, 0}, {32, 130}, {-32, 200}, 44, PopupLook::EMPHASIS);
     AddCloseButtonRow(frame, popup);
     AddPopupTransitions(frame, popup);
 }

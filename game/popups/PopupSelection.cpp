@@ -97,9 +97,11 @@ void PopupSelection::LinkSelectors(bool isReverse) {
 }
 
 void PopupSelection::SetDefault() {
+    if (TitleText) DataStatic::UseDisplayFace(*TitleText);
     SetTitleText("");
     SetQuestionText("");
-    SetQuestionFont(Enum::Font::SuperMario256);
+    // The question is body text, in the one text face.
+    SetQuestionFont(Enum::Font::Arial);
     SetQuestionSize(DEFAULT_QUESTION_SIZE);
     SetConfirmText("Popup/Yes");
     SetRejectText("Popup/No");

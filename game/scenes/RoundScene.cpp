@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/WorldPin.h"
 #include "game/framework/GameScreen.h"
+#include "game/framework/Theme.h"
 #include "game/gameplay/AimLine.h"
 #include "game/gameplay/Ball.h"
 #include "game/gameplay/CameraFitting.h"
@@ -469,26 +470,26 @@ void BuildRoundHud(engine::World& world, SceneObject& root) {
 
     engine::UiImage& panel = Kit::Image(world, hud, "TimerObj", "TimerPanel", kNavyGlass, kTop, {0, -120}, {330, 170});
     timer.TimerObj = &panel.Owner();
-    // Right of the panel's clock face.
-    timer.timer = &Kit::Text(panel.Owner(), "Time", "10", 96, kWhite, kCentre, {36, -2}, {220, 140});
+    // Right of the panel's clock face, small enough that the digits stay inside the pill's rim.
+    timer.timer = &Kit::Display(Kit::Text(panel.Owner(), "Time", "10", 80, kWhite, kCentre, {40, 4}, {200, 110}));
     engine::UiImage& timeUp = Kit::Image(world, hud, "TimeUpObj", "Text_TimeUp", kWhite, kTop, {0, -330}, {560, 170});
-    if (!timeUp.sprite.Valid()) Kit::Text(timeUp.Owner(), "Text", "TIME UP", 110, kGold, kCentre, {}, {600, 180});
+    if (!timeUp.sprite.Valid()) Kit::Display(Kit::Text(timeUp.Owner(), "Text", "TIME UP", 110, kGold, kCentre, {}, {600, 180}));
     timer.TimeUpObj = &timeUp.Owner();
     timeUp.Owner().SetActive(false);
 
-    // The salary sits on the coin-and-pill tag, with the coin face drawn again on the tag's own coin.
-    engine::UiImage& money = Kit::Image(world, hud, "SalaryPanel", "PriceTag", kWhite, kTopLeft, {200, -90}, {320, 130});
-    Kit::Image(world, money.Owner(), "Coin", "Icon_TromletCoin", kWhite, {0, 0.5f}, {58, 0}, {92, 92});
-    timer.Salary = &Kit::Text(money.Owner(), "Salary", "0", 64, kGold, kCentre, {40, 0}, {220, 90});
-    engine::UiImage& goals = Kit::Image(world, hud, "GoalsPanel", "", kNavyGlass, kTopLeft, {200, -210}, {300, 80});
-    timer.GoalScored = &Kit::Text(goals.Owner(), "GoalScored", "GOALS 0", 48, kWhite, kCentre, {}, {290, 76});
+    // The dollars sit on the coin-and-pill tag (its coin is part of the picture), clear of the
+    // boards along the touchline.
+    engine::UiImage& money = Kit::Image(world, hud, "SalaryPanel", "PriceTag", kWhite, kTopLeft, {240, -90}, {320, 130});
+    timer.Salary = &Kit::Display(Kit::Text(money.Owner(), "Salary", "0", 64, kGold, kCentre, {40, 0}, {220, 90}));
+    engine::UiImage& goals = Kit::Image(world, hud, "GoalsPanel", "", kNavyGlass, kTopLeft, {240, -210}, {300, 80});
+    timer.GoalScored = &Kit::Display(Kit::Text(goals.Owner(), "GoalScored", "GOALS 0", 48, kWhite, kCentre, {}, {290, 76}));
 
     timer.Pause = &Kit::Button(world, hud, "Pause", "Button_Pause", kNavyGlass, kTopRight, {-110, -110}, {150, 150}, {},
                                "II", 64);
     engine::Button& resume = Kit::Button(world, hud, "Resume", "", kDim, kCentre, {}, {1080, 1920});
     resume.Owner().Get<engine::LayoutRect>()->Stretch();
     Kit::Image(world, resume.Owner(), "Icon", "Button_Resume", kGold, kCentre, {0, 40}, {300, 300});
-    Kit::Text(resume.Owner(), "Paused", Kit::Phrase("Round/Paused", "PAUSED"), 84, kWhite, kCentre, {0, -220}, {700, 120});
+    Kit::Display(Kit::Text(resume.Owner(), "Paused", Kit::Phrase("Round/Paused", "PAUSED"), 84, kWhite, kCentre, {0, -220}, {700, 120}));
     timer.Resume = &resume;
     resume.Owner().SetActive(false);
 }
@@ -504,7 +505,7 @@ void BuildGoalCelebration(engine::World& world, SceneObject& root) {
         SceneObject& banner = banners.GetScene().Create(names[k], &banners);
         Kit::Rect(banner, kCentre, {0, 60}, {900, 300});
         engine::UiImage& image = Kit::Image(world, banner, "Image", names[k], Color::Clear(), kCentre, {}, {900, 300});
-        if (!image.sprite.Valid()) Kit::Text(image.Owner(), "Text", words[k], 120, kGold, kCentre, {}, {900, 280});
+        if (!image.sprite.Valid()) Kit::Display(Kit::Text(image.Owner(), "Text", words[k], 120, kGold, kCentre, {}, {900, 280}));
         image.Owner().SetActive(false);
         auto& player = banner.Add<engine::SkeletalPlayer>();
         auto clip = Clip("animtion0", 1.3f);
@@ -539,7 +540,7 @@ void BuildGoalCelebration(engine::World& world, SceneObject& root) {
     SceneObject& popup = pin.GetScene().Create("DollarPopup", &pin);
     Kit::Rect(popup, kCentre, {}, {340, 150});
     Kit::Image(world, popup, "Badge", "PlusBadge", kGold, kCentre, {}, {320, 140});
-    Kit::Text(popup, "DollarPopupText", "+0", 84, kNavy, kCentre, {}, {300, 130});
+    Kit::Display(Kit::Text(popup, "DollarPopupText", "+0", 84, kNavy, kCentre, {}, {300, 130}));
     popup.SetActive(false);
     auto& slide = pin.Add<TransitionAnimation>();
     slide.Type = TransitionAnimation::Direction::Up;
@@ -571,39 +572,67 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
 
     SceneObject& panel = Stretched(result, "Panel", kDim);
     panel.SetActive(false);
-    engine::UiImage& card = Kit::Image(world, panel, "Card", "ResultPanel", kNavyGlass, kCentre, {0, -60}, {880, 1180});
+    // The card from top to bottom: the title, the best round, the goals and the dollars, then one
+    // place for the extra-time offer (later the next shop item, which takes no tap), then the
+    // double-dollars offer, then Home and Retry. No button appears where another was a moment
+    // before, so a late tap on the lapsed offer lands on nothing.
+    engine::UiImage& card = Kit::Image(world, panel, "Card", "ResultPanel", kNavyGlass, kCentre, {0, -150}, {900, 1380});
+    card.preserveAspect = false;
     SceneObject& c = card.Owner();
-    engine::UiImage& goodJob = Kit::Image(world, c, "GoodJob", "Text_GoodJob", Color::Clear(), kCentre, {0, 430}, {700, 190});
-    if (!goodJob.sprite.Valid()) Kit::Text(goodJob.Owner(), "Text", "GOOD JOB", 110, kGold, kCentre, {}, {700, 180});
-    engine::UiImage& wellDone = Kit::Image(world, c, "WellDone", "Text_WellDone", Color::Clear(), kCentre, {0, 430}, {700, 190});
-    if (!wellDone.sprite.Valid()) Kit::Text(wellDone.Owner(), "Text", "WELL DONE", 110, kGold, kCentre, {}, {700, 180});
+    engine::UiImage& goodJob = Kit::Image(world, c, "GoodJob", "Text_GoodJob", Color::Clear(), kCentre, {0, 550}, {700, 190});
+    if (!goodJob.sprite.Valid()) Kit::Display(Kit::Text(goodJob.Owner(), "Text", "GOOD JOB", 110, kGold, kCentre, {}, {700, 180}));
+    engine::UiImage& wellDone = Kit::Image(world, c, "WellDone", "Text_WellDone", Color::Clear(), kCentre, {0, 550}, {700, 190});
+    if (!wellDone.sprite.Valid()) Kit::Display(Kit::Text(wellDone.Owner(), "Text", "WELL DONE", 110, kGold, kCentre, {}, {700, 180}));
     wellDone.Owner().SetActive(false);
     screen.GoodJob = &goodJob;
     screen.WellDone = &wellDone;
+    engine::Label& niceTry = Kit::Display(Kit::Text(c, "NiceTry", Kit::Phrase("Result/NiceTry", "NICE TRY!"), 110, kGold, kCentre,
+                                       {0, 550}, {760, 180}));
+    niceTry.Owner().SetActive(false);
+    screen.NiceTry = &niceTry.Owner();
 
-    Kit::Image(world, c, "GoalIcon", "Icon_Goal", kWhite, kCentre, {-250, 230}, {110, 110});
-    Kit::Text(c, "GoalsCaption", Kit::Phrase("Result/Goals", "GOALS"), 56, kNavy, kCentre, {-30, 230}, {300, 90});
-    screen.ScoreText = &Kit::Text(c, "ScoreText", "0", 96, kNavy, kCentre, {250, 230}, {260, 120});
-    Kit::Image(world, c, "CoinIcon", "Icon_TromletCoin", kGold, kCentre, {-250, 80}, {110, 110});
-    Kit::Text(c, "SalaryCaption", Kit::Phrase("Result/Salary", "SALARY"), 56, kNavy, kCentre, {-30, 80}, {300, 90});
-    screen.SalaryText = &Kit::Text(c, "SalaryText", "0", 96, Color::FromBytes(214, 150, 0), kCentre, {250, 80}, {260, 120});
+    screen.BestText = &Kit::Display(Kit::Text(c, "BestText", "BEST 0", 60, kNavy, kCentre, {0, 420}, {700, 80}));
+    engine::Label& newBest = Kit::Display(Kit::Text(c, "NewBest", Kit::Phrase("Result/NewBest", "NEW BEST!"), 84, Theme::kAlert, kCentre,
+                                       {0, 420}, {700, 100}));
+    {
+        auto& pop = newBest.Owner().Add<engine::SkeletalPlayer>();
+        auto clip = Clip("animtion0", 0.6f);
+        clip->AddScale("", {{0, {0.3f, 0.3f, 1}}, {0.2f, {1.3f, 1.3f, 1}}, {0.35f, {0.95f, 0.95f, 1}}, {0.6f, {1, 1, 1}}});
+        pop.AddAnimation(clip);
+    }
+    newBest.Owner().SetActive(false);
+    screen.BestText->Owner().SetActive(false);
+    screen.NewBest = &newBest.Owner();
 
-    screen.ExtraTime = &Kit::Button(world, c, "ExtraTime", "Button_ExtraTime", Color::FromBytes(40, 170, 80), kCentre,
-                                    {0, -200}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 54);
-    // The offer's seconds, big above its button and gone with it.
-    screen.TimeText = &Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 110, Color::FromBytes(230, 120, 20),
-                                 kCentre, {0, 165}, {200, 130});
-    screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Color::FromBytes(230, 150, 20),
-                                      kCentre, {0, -120}, {600, 190}, "Result/ExtraSalary", "DOUBLE SALARY", 42);
+    // The rows sit on a light band inside the navy card, in navy type.
+    engine::UiImage& rows = Kit::Image(world, c, "Rows", "", Color::FromBytes(236, 241, 250), kCentre, {0, 235}, {780, 250});
+    SceneObject& r = rows.Owner();
+    Kit::Image(world, r, "GoalIcon", "Icon_Goal", kWhite, kCentre, {-300, 60}, {100, 100});
+    Kit::Text(r, "GoalsCaption", Kit::Phrase("Result/Goals", "GOALS"), 56, kNavy, kCentre, {-60, 60}, {320, 90});
+    screen.ScoreText = &Kit::Display(Kit::Text(r, "ScoreText", "0", 90, kNavy, kCentre, {260, 60}, {240, 110}));
+    Kit::Image(world, r, "CoinIcon", "Icon_TromletCoin", kGold, kCentre, {-300, -60}, {100, 100});
+    Kit::Text(r, "SalaryCaption", Kit::Phrase("Result/Salary", "DOLLARS"), 56, kNavy, kCentre, {-60, -60}, {320, 90});
+    screen.SalaryText = &Kit::Display(Kit::Text(r, "SalaryText", "0", 90, Theme::kGoldDeep, kCentre, {260, -60}, {240, 110}));
+
+    screen.ExtraTime = &Kit::Button(world, c, "ExtraTime", "Button_ExtraTime", Theme::kButtonOrange, kCentre,
+                                    {0, 10}, {600, 190}, "Result/ExtraTime", "EXTRA TIME", 54);
+    // The offer's seconds under its button, with what they count down to.
+    Kit::Text(screen.ExtraTime->Owner(), "TimeCaption", Kit::Phrase("Result/OfferEnds", "Offer ends in"), 44, kNavy,
+              kCentre, {-60, -150}, {420, 80});
+    screen.TimeText = &Kit::Display(Kit::Text(screen.ExtraTime->Owner(), "TimeText", "3", 84, Theme::kCountdown, kCentre, {190, -150}, {120, 100}));
+    screen.NextItemText = &Kit::Text(c, "NextItemText", "", 48, kNavy, kCentre, {0, 10}, {800, 150});
+    screen.NextItemText->Owner().SetActive(false);
+    screen.ExtraSalary = &Kit::Button(world, c, "ExtraSalary", "Button_ExtraSalary", Theme::kButtonGreen,
+                                      kCentre, {0, -250}, {600, 190}, "Result/ExtraSalary", "DOUBLE DOLLARS", 42);
     screen.ExtraSalary->Owner().SetActive(false);
     // The offer buttons carry their icon on the left; the caption takes the rest.
     for (engine::Button* offer : {screen.ExtraTime.Get(), screen.ExtraSalary.Get()})
         offer->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({160, 0});
-    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -330}, {190, 190});
-    Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -45}, {260, 60});
-    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -330},
-                                {190, 190});
-    Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -45},
+    screen.Home = &Kit::Button(world, c, "Home", "Button_Home", kNavy, kCentre, {-200, -440}, {170, 170});
+    Kit::Text(screen.Home->Owner(), "Caption", Kit::Phrase("Result/Home", "HOME"), 44, kNavy, kBottom, {0, -35}, {260, 60});
+    screen.Retry = &Kit::Button(world, c, "Retry", "Button_Retry", Color::FromBytes(40, 170, 80), kCentre, {200, -440},
+                                {170, 170});
+    Kit::Text(screen.Retry->Owner(), "Caption", Kit::Phrase("Result/Retry", "RETRY"), 44, kNavy, kBottom, {0, -35},
               {260, 60});
 
     // The rate-us prompt, over the result.
@@ -623,16 +652,16 @@ void BuildResultScreen(engine::World& world, SceneObject& root) {
     ratePanel.SetActive(false);
     engine::UiImage& rateCard = Kit::Image(world, ratePanel, "Card", "RateUsPanel", kNavy, kCentre, {0, 40}, {820, 760});
     SceneObject& rc = rateCard.Owner();
-    Kit::Text(rc, "Title", Kit::Phrase("RateUs/Title", "Enjoying Kickvane?"), 64, kWhite, kCentre, {0, 250}, {740, 110});
+    Kit::Display(Kit::Text(rc, "Title", Kit::Phrase("RateUs/Title", "Enjoying Kickvane?"), 64, kWhite, kCentre, {0, 250}, {740, 110}));
     for (int s = 0; s < 5; ++s)
         Kit::Image(world, rc, "Star" + std::to_string(s), "RateUsStar", kGold, kCentre, {-280.0f + 140 * s, 90}, {120, 120});
     Kit::Text(rc, "Question", Kit::Phrase("RateUs/Question", "Rate us on the store!"), 48, kNavy, kCentre, {0, -50},
               {740, 100});
-    prompt.Yes = &Kit::Button(world, rc, "Yes", "Button_RateYes", Color::FromBytes(40, 170, 80), kCentre, {170, -240},
+    prompt.Yes = &Kit::Button(world, rc, "Yes", "Button_RateYes", Theme::kButtonGreen, kCentre, {170, -240},
                               {300, 140}, "RateUs/Yes", "RATE", 52);
     // The button's picture carries a star on its left: the caption sits to the right of it.
     prompt.Yes->Owner().Find("Caption")->Get<engine::LayoutRect>()->SetOffsetMin({70, 0});
-    prompt.No = &Kit::Button(world, rc, "No", "Button_RateLater", Color::FromBytes(90, 100, 130), kCentre, {-170, -240},
+    prompt.No = &Kit::Button(world, rc, "No", "Button_RateLater", Theme::kButtonGrey, kCentre, {-170, -240},
                              {300, 140}, "RateUs/Later", "LATER", 52);
     screen.rateUsPopup = &prompt;
 }
@@ -647,7 +676,7 @@ void BuildHomeScreen(engine::World& world, SceneObject& root) {
     home.homeUI = &panels;
     home.LineUI = &line;
     engine::UiImage& title = Kit::Image(world, panels, "Title", "HomeTitle", Color::Clear(), kTop, {0, -300}, {900, 300});
-    if (!title.sprite.Valid()) Kit::Text(title.Owner(), "Text", "KICKVANE", 150, kGold, kCentre, {}, {900, 260});
+    if (!title.sprite.Valid()) Kit::Display(Kit::Text(title.Owner(), "Text", "KICKVANE", 150, kGold, kCentre, {}, {900, 260}));
 
     engine::UiImage& stats = Kit::Image(world, panels, "Stats", "StatsPanel", kNavyGlass, kCentre, {0, 150}, {860, 830});
     stats.preserveAspect = false;
@@ -658,8 +687,9 @@ void BuildHomeScreen(engine::World& world, SceneObject& root) {
         const char* fallback;
         engine::Ref<engine::Label> HomeUI::*label;
     };
-    const Row rows[7] = {
-        {"Salary", "Icon_TromletCoin", "Home/Salary", "Salary", &HomeUI::Salary},
+    const Row rows[8] = {
+        {"BestRound", "RateUsStar", "Home/BestRound", "Best round", &HomeUI::BestRound},
+        {"Salary", "Icon_TromletCoin", "Home/Salary", "Dollars", &HomeUI::Salary},
         {"TotalGoals", "Icon_Trophy", "Home/TotalGoals", "Total goals", &HomeUI::TotalGoals},
         {"Goal", "Icon_Goal", "Home/Goal", "Goals", &HomeUI::Goal},
         {"LongShootGoal", "Icon_LongShot", "Home/LongShot", "Long shots", &HomeUI::LongShootGoal},
@@ -667,26 +697,32 @@ void BuildHomeScreen(engine::World& world, SceneObject& root) {
         {"LongCrossbarGoal", "Icon_LongCrossbar", "Home/LongCrossbar", "Long crossbar", &HomeUI::LongCrossbarGoal},
         {"DribbleGoal", "Icon_Dribble", "Home/Dribble", "Dribble goals", &HomeUI::DribbleGoal},
     };
-    for (int r = 0; r < 7; ++r) {
-        float y = 325 - r * 93.0f;
+    for (int r = 0; r < 8; ++r) {
+        float y = 322 - r * 85.0f;
         SceneObject& s = stats.Owner();
-        Kit::Image(world, s, std::string(rows[r].name) + "Icon", rows[r].icon, kGold, kCentre, {-340, y}, {80, 80});
-        Kit::Text(s, std::string(rows[r].name) + "Caption", Kit::Phrase(rows[r].key, rows[r].fallback), 48, kWhite,
-                  {0.5f, 0.5f}, {-60, y}, {460, 84});
-        home.*(rows[r].label) = &Kit::Text(s, rows[r].name, "0", 56, r == 0 ? kGold : kWhite, kCentre, {300, y}, {220, 84});
+        // A faint band under every other row, centred on it.
+        if (r % 2 == 0)
+            Kit::Image(world, s, std::string(rows[r].name) + "Band", "", Color::FromBytes(255, 255, 255, 20), kCentre,
+                       {0, y}, {740, 78});
+        Kit::Image(world, s, std::string(rows[r].name) + "Icon", rows[r].icon, kGold, kCentre, {-320, y}, {70, 70});
+        Kit::Text(s, std::string(rows[r].name) + "Caption", Kit::Phrase(rows[r].key, rows[r].fallback), 46, kWhite,
+                  {0.5f, 0.5f}, {-50, y}, {460, 80});
+        home.*(rows[r].label) =
+            &Kit::Display(Kit::Text(s, rows[r].name, "0", 54, r <= 1 ? kGold : kWhite, kCentre, {290, y - 6}, {220, 80}));
     }
-    home.Play = &Kit::Button(world, panels, "Play", "Button_Play", Color::FromBytes(40, 170, 80), kCentre, {0, -420},
+    home.Play = &Kit::Button(world, panels, "Play", "Button_Play", Theme::kButtonGreen, kCentre, {0, -420},
                              {560, 200}, "Home/Play", "PLAY", 90);
-    const char* names[4] = {"Shop", "Setting", "Tutorial", "Leaderboard"};
-    const char* pictures[4] = {"Button_Shop", "Button_Options", "Button_Tutorial", "Button_Leaderboard"};
-    const char* keys[4] = {"Home/Shop", "Home/Options", "Home/Tutorial", "Home/Leaderboard"};
-    const char* fallbacks[4] = {"Shop", "Options", "Help", "Ranks"};
-    engine::Ref<engine::Button> HomeUI::*fields[4] = {&HomeUI::Shop, &HomeUI::Setting, &HomeUI::Tutorial,
-                                                      &HomeUI::Leaderboard};
-    for (int b = 0; b < 4; ++b) {
+    const char* names[5] = {"Shop", "Setting", "Tutorial", "Leaderboard", "Achievements"};
+    const char* pictures[5] = {"Button_Shop", "Button_Options", "Button_Tutorial", "Button_Leaderboard",
+                               "Button_Achievements"};
+    const char* keys[5] = {"Home/Shop", "Home/Options", "Home/Tutorial", "Home/Leaderboard", "Home/Achievements"};
+    const char* fallbacks[5] = {"Shop", "Options", "Help", "Ranks", "Awards"};
+    engine::Ref<engine::Button> HomeUI::*fields[5] = {&HomeUI::Shop, &HomeUI::Setting, &HomeUI::Tutorial,
+                                                      &HomeUI::Leaderboard, &HomeUI::Achievements};
+    for (int b = 0; b < 5; ++b) {
         engine::Button& button = Kit::Button(world, panels, names[b], pictures[b], kNavy, kBottom,
-                                             {-360.0f + 240 * b, 260}, {200, 200});
-        Kit::Text(button.Owner(), "Caption", Kit::Phrase(keys[b], fallbacks[b]), 36, kWhite, kBottom, {0, -40}, {230, 60});
+                                             {-400.0f + 200 * b, 260}, {180, 180});
+        Kit::Text(button.Owner(), "Caption", Kit::Phrase(keys[b], fallbacks[b]), 36, kWhite, kBottom, {0, -40}, {200, 60});
         home.*(fields[b]) = &button;
     }
 }
@@ -720,7 +756,7 @@ void BuildTutorialPages(engine::World& world, SceneObject& root) {
                                   kCentre, {0, 487}, {820, 70});
     tutorial.PrevButton = &Kit::Button(world, c, "Prev", "Button_Prev", kNavyGlass, kCentre, {-300, -400}, {150, 150});
     tutorial.NextButton = &Kit::Button(world, c, "Next", "Button_Next", kNavyGlass, kCentre, {300, -400}, {150, 150});
-    tutorial.CloseButton = &Kit::Button(world, c, "Close", "Button_Equip", Color::FromBytes(40, 170, 80), kCentre,
+    tutorial.CloseButton = &Kit::Button(world, c, "Close", "Button_Equip", Theme::kButtonGreen, kCentre,
                                         {0, -400}, {300, 130}, "Tutorial/Close", "OK", 60);
 }
 

@@ -1,5 +1,8 @@
 #include "game/scenes/SceneKit.h"
 
+#include "game/data/DataStatic.h"
+#include "game/framework/Theme.h"
+
 #include <exception>
 #include <filesystem>
 
@@ -98,6 +101,11 @@ engine::Label& Text(engine::SceneObject& parent, const std::string& name, const 
     return label;
 }
 
+engine::Label& Display(engine::Label& label) {
+    DataStatic::UseDisplayFace(label);
+    return label;
+}
+
 std::string Phrase(const std::string& key, const std::string& fallback) {
     std::string phrase = key.empty() ? std::string{} : Translate(key);
     return phrase.empty() ? fallback : phrase;
@@ -112,8 +120,9 @@ engine::Button& Button(engine::World& world, engine::SceneObject& parent, const 
     auto& button = image.Owner().Add<engine::Button>();
     button.targetGraphic = &image;
     if (!captionKey.empty() || !fallback.empty()) {
+        // White on a dark face, ink on a bright one: whichever reads better.
         engine::Label& caption = Text(image.Owner(), "Caption", Phrase(captionKey, fallback), captionSize,
-                                      engine::Color::White(), {0.5f, 0.5f}, {0, 0}, size * 0.9f);
+                                      Theme::TextOn(standIn), {0.5f, 0.5f}, {0, 0}, size * 0.9f);
         caption.Owner().Get<engine::LayoutRect>()->Stretch();
     }
     return button;

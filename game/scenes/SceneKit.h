@@ -44,6 +44,9 @@ engine::Button& Button(engine::World& world, engine::SceneObject& parent, const 
                        engine::Vec2 size, const std::string& captionKey = {}, const std::string& fallback = {},
                        int captionSize = 48);
 
+// Puts a title or number label in the display face (other labels keep the text face).
+engine::Label& Display(engine::Label& label);
+
 // The phrase of key, or fallback while no phrase table is loaded.
 std::string Phrase(const std::string& key, const std::string& fallback);
 

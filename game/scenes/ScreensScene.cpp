@@ -17,6 +17,8 @@
 #include "game/framework/GameScreen.h"
 #include "game/scenes/SceneKit.h"
 #include "game/screens/ConsentSetting.h"
+#include "engine/anim/SkeletalPlayer.h"
+#include "game/framework/Theme.h"
 #include "game/screens/HomeUI.h"
 #include "game/screens/OptionUI.h"
 #include "game/screens/PolicyUI.h"
@@ -177,18 +179,23 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     canvas.SetWorldCamera(&shopCamera);
     SceneObject& screen = Stretched(canvasObject, "ShopUI");
     auto& shop = screen.Add<ShopUI>();
+    // The active tab is bright orange, the others navy: ink on the one, pale grey on the rest.
+    shop.White = Theme::kInk;
+    shop.Grey = Theme::kTabIdle;
+    shop.PriceColor = Theme::kGold;
+    shop.TooDearColor = Theme::kTooDear;
 
     SceneObject& top = Group(screen, "TopBar", {0, 860}, {1080, 160});
     top.Get<engine::LayoutRect>()->SetAnchors(kTop, kTop);
     top.Get<engine::LayoutRect>()->SetAnchoredPosition({0, -110});
     shop.HomeButton = &Kit::Button(world, top, "Home", "Button_Home", kNavy, kCentre, {-420, 0}, {150, 150});
     engine::UiImage& wallet = Kit::Image(world, top, "Wallet", "PriceTag", kNavyGlass, kCentre, {250, 0}, {420, 130});
-    shop.Salary = &Kit::Text(wallet.Owner(), "Salary", "0", 64, kGold, kCentre, {50, 0}, {260, 100});
+    shop.Salary = &Kit::Display(Kit::Text(wallet.Owner(), "Salary", "0", 64, kGold, kCentre, {50, 0}, {260, 100}));
 
     engine::UiImage& panel = Kit::Image(world, screen, "Panel", "ShopPanel", kNavyGlass, kCentre, {0, -60}, {960, 1500});
     panel.preserveAspect = false;
     SceneObject& p = panel.Owner();
-    Kit::Text(p, "Title", Kit::Phrase("Shop/Title", "SHOP"), 84, kGold, kCentre, {0, 640}, {600, 120});
+    Kit::Display(Kit::Text(p, "Title", Kit::Phrase("Shop/Title", "SHOP"), 84, kGold, kCentre, {0, 640}, {600, 120}));
 
     shop.ShopMenuOn = Kit::OptionalSprite(world, "ShopMenuOn");
     shop.ShopMenuOff = Kit::OptionalSprite(world, "ShopMenuOff");
@@ -209,27 +216,32 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     engine::UiImage& card = Kit::Image(world, p, "ItemCard", "ItemCardSelected", kNavy, kCentre, {0, 110}, {620, 620});
     card.preserveAspect = false;
     SceneObject& windowObject = Group(card.Owner(), "PreviewWindow", {0, 0}, {560, 560});
+    // The item's name along the top of its card, above the preview.
+    shop.ItemNameText = &Kit::Text(card.Owner(), "ItemName", "", 50, kNavy, kCentre, {0, 250}, {540, 70});
     shop.PrevButton = &Kit::Button(world, p, "Prev", "Button_Prev", kNavy, kCentre, {-390, 110}, {130, 130});
     shop.NextButton = &Kit::Button(world, p, "Next", "Button_Next", kNavy, kCentre, {390, 110}, {130, 130});
 
     // What the selected item costs or asks for.
     SceneObject& dollar = Kit::Image(world, p, "DollarUI", "PriceTag", kNavyGlass, kCentre, {0, -300}, {440, 130}).Owner();
     shop.DollarUI = &dollar;
-    shop.Price = &Kit::Text(dollar, "Price", "0", 64, kGold, kCentre, {50, 0}, {280, 100});
-    shop.Unlock = &Kit::Text(p, "Unlock", Kit::Phrase("Shop/UnlockBy", "UNLOCK BY"), 40, kGold, kCentre, {0, -245},
+    shop.Price = &Kit::Display(Kit::Text(dollar, "Price", "0", 64, kGold, kCentre, {50, 0}, {280, 100}));
+    shop.Missing = &Kit::Text(p, "Missing", "", 42, kNavy, kCentre, {0, -395}, {760, 56});
+    shop.Missing->Owner().SetActive(false);
+    shop.Unlock = &Kit::Text(p, "Unlock", Kit::Phrase("Shop/UnlockBy", "UNLOCK BY"), 40, Theme::kGoldDeep, kCentre, {0, -245},
                              {700, 60});
-    shop.Quest = &Kit::Text(p, "Quest", "", 56, kWhite, kCentre, {0, -310}, {760, 80});
-    shop.PointToUnlock = &Kit::Text(shop.Quest->Owner(), "PointToUnlock", "0/0", 48, kGold, kCentre, {0, -70}, {400, 70});
+    shop.Quest = &Kit::Text(p, "Quest", "", 56, Theme::kInk, kCentre, {0, -310}, {760, 80});
+    shop.PointToUnlock = &Kit::Text(shop.Quest->Owner(), "PointToUnlock", "0/0", 48, Theme::kGoldDeep, kCentre, {0, -70}, {400, 70});
     shop.Unlock->Owner().SetActive(false);
     shop.Quest->Owner().SetActive(false);
 
     // The unlock button's picture carries a padlock on its left; the caption sits right of it.
-    shop.UnlockButton = &Kit::Button(world, p, "UnlockButton", "Button_Unlock", kGreen, kCentre, {0, -520}, {520, 170});
-    Kit::Text(shop.UnlockButton->Owner(), "Caption", Kit::Phrase("Shop/Unlock", "UNLOCK"), 60, kWhite, kCentre, {60, 0},
-              {340, 140});
+    shop.UnlockButton = &Kit::Button(world, p, "UnlockButton", "Button_Unlock", Theme::kButtonOrange, kCentre, {0, -520}, {520, 170});
+    shop.UnlockCaption = &Kit::Text(shop.UnlockButton->Owner(), "Caption", Kit::Phrase("Shop/Unlock", "UNLOCK"), 52,
+                                    Theme::kInk, kCentre, {60, 0}, {340, 140});
     // A locked item wears the padlock on its card's corner; it goes with the unlock button.
-    Kit::Image(world, shop.UnlockButton->Owner(), "Lock", "Lock", kGold, kCentre, {250, 880}, {120, 120});
-    shop.EquipButton = &Kit::Button(world, p, "EquipButton", "Button_Equip", kGreen, kCentre, {0, -520}, {520, 170},
+    shop.UnlockLock = &Kit::Image(world, shop.UnlockButton->Owner(), "Lock", "Lock", kGold, kCentre, {250, 880}, {120, 120})
+                           .Owner();
+    shop.EquipButton = &Kit::Button(world, p, "EquipButton", "Button_Equip", Theme::kButtonGreen, kCentre, {0, -520}, {520, 170},
                                     "Shop/Equip", "EQUIP", 60);
     engine::UiImage& equipped = Kit::Image(world, p, "EquipedButton", "", Color::FromBytes(90, 100, 130), kCentre,
                                            {0, -520}, {520, 150});
@@ -237,6 +249,23 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
     shop.EquipedButton = &equipped.Owner();
     shop.EquipButton->Owner().SetActive(false);
     equipped.Owner().SetActive(false);
+
+    // A purchase bursts a star over the card with the word, for a moment.
+    SceneObject& cheer = Group(p, "Celebration", {0, 110}, {700, 700});
+    SceneObject& burst = Kit::Child(cheer, "Burst");
+    Kit::Rect(burst, kCentre, {}, {700, 700});
+    Kit::Image(world, burst, "Star", "StarBurst", Color::FromBytes(255, 220, 90, 200), kCentre, {}, {700, 700});
+    Kit::Display(Kit::Text(burst, "Word", Kit::Phrase("Shop/Unlocked", "UNLOCKED!"), 96, kGold, kCentre, {0, -230}, {700, 120}));
+    burst.SetActive(false);
+    {
+        auto& player = cheer.Add<engine::SkeletalPlayer>();
+        auto clip = std::make_shared<engine::AnimationClip>("animtion0", 1.2f);
+        clip->AddActive("Burst", {{0, true}, {1.2f, false}});
+        clip->AddScale("Burst", {{0, {0.3f, 0.3f, 1}}, {0.2f, {1.1f, 1.1f, 1}}, {0.35f, {1, 1, 1}}, {1.0f, {1, 1, 1}},
+                                 {1.2f, {0.8f, 0.8f, 1}}});
+        player.AddAnimation(clip);
+        shop.Celebration = &player;
+    }
 
     BuildPreviewStage(world, root, shop, *windowObject.Get<engine::LayoutRect>());
     canvasObject.SetActive(false);
@@ -259,7 +288,7 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     engine::UiImage& panel = Kit::Image(world, screen, "Panel", "OptionsPanel", kNavyGlass, kCentre, {0, 0}, {940, 1500});
     panel.preserveAspect = false;
     SceneObject& p = panel.Owner();
-    Kit::Text(p, "Title", Kit::Phrase("Option/Title", "OPTIONS"), 84, kGold, kCentre, {0, 630}, {600, 120});
+    Kit::Display(Kit::Text(p, "Title", Kit::Phrase("Option/Title", "OPTIONS"), 84, kGold, kCentre, {0, 630}, {600, 120}));
     options.Back = &Kit::Button(world, p, "Back", "Button_Home", kNavy, kTopLeft, {110, -110}, {140, 140});
 
     SceneObject& list = Group(p, "OptionObj", {0, 0}, {900, 1200});
@@ -301,7 +330,7 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
 
     // Credits.
     SceneObject& credits = Group(p, "CreditsObj", {0, 0}, {860, 1100});
-    Kit::Text(credits, "Heading", Kit::Phrase("Option/Credits", "CREDITS"), 72, kGold, kCentre, {0, 380}, {700, 110});
+    Kit::Display(Kit::Text(credits, "Heading", Kit::Phrase("Option/Credits", "CREDITS"), 72, Theme::kGoldDeep, kCentre, {0, 380}, {700, 110}));
     Kit::Text(credits, "Names", "Game design and code\nThe Kickvane team\n\nArt\nThe Kickvane studio\n\nThank you for playing!",
               48, kNavy, kCentre, {0, -40}, {780, 640});
     credits.SetActive(false);
@@ -314,8 +343,8 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     SceneObject& policyObject = policyPanel.Owner();
     auto& policy = policyObject.Add<PolicyUI>();
     policy.Page = &policyObject;
-    Kit::Text(policyObject, "Heading", Kit::Phrase("Option/PrivacyPolicy", "PRIVACY POLICY"), 44, kGold, kCentre,
-              {0, 560}, {700, 70});
+    Kit::Display(Kit::Text(policyObject, "Heading", Kit::Phrase("Option/PrivacyPolicy", "PRIVACY POLICY"), 44, Theme::kGoldDeep, kCentre,
+              {0, 560}, {700, 70}));
     // Inside the white of the panel's picture: the text never runs over its frame.
     SceneObject& viewport = Group(policyObject, "Viewport", {0, -40}, {780, 980});
     viewport.Add<engine::RectMask>();
@@ -348,7 +377,7 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     SceneObject& consentPage = Group(p, "ConsentSetting", {0, 0}, {860, 1100});
     auto& consent = consentPage.Add<ConsentSetting>();
     consent.Page = &consentPage;
-    Kit::Text(consentPage, "Heading", Kit::Phrase("Consent/Title", "DATA CONSENT"), 72, kGold, kCentre, {0, 380}, {760, 110});
+    Kit::Display(Kit::Text(consentPage, "Heading", Kit::Phrase("Consent/Title", "DATA CONSENT"), 72, Theme::kGoldDeep, kCentre, {0, 380}, {760, 110}));
     Kit::Text(consentPage, "Explain",
               Kit::Phrase("Consent/Explain", "Let the game collect anonymous play data to improve it and show fitting ads."),
               44, kNavy, kCentre, {0, 170}, {760, 260});

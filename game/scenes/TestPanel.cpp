@@ -92,7 +92,7 @@ void TestPanel::ShowNotification() {
 void TestPanel::ShowConflict() {
     Popups()
         .Conflict()
-        .SetCoinText("$ 1,250", "$ 4,800")
+        .SetCoinText("1,250 dollars", "4,800 dollars")
         .SetButtonListener([] { Report("conflict: local kept"); }, [] { Report("conflict: server taken"); })
         .Show();
 }

@@ -58,7 +58,6 @@ void ConsentSetting::ChangeConsent(bool isOn) {
         .SetQuestionText("Consent/OptOutQuestion")
         .SetTitleText("Consent/OptOutQuestionTitle")
         .SetBackgroundSize(600, 650)
-        .SetReverse(true)
         .SetConfirmListener([self] {
             if (ConsentSetting* page = self.Get()) page->SetConsent(false);
         })

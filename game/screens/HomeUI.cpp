@@ -45,6 +45,7 @@ void HomeUI::OnFirstFrame() {
     bind(Tutorial, &HomeUI::TutorialClicked);
     bind(Shop, &HomeUI::ShopClicked);
     bind(Leaderboard, &HomeUI::LeaderboardClicked);
+    bind(Achievements, &HomeUI::AchievementsClicked);
     if (tapArea) tapArea->SetEnabled(false);
 }
 
@@ -87,6 +88,7 @@ void HomeUI::HomeUIOn() {
         Write(CrossbarGoal, user->crossbarGoal);
         Write(LongCrossbarGoal, user->longCrossbarGoal);
         Write(DribbleGoal, user->dribbleGoal);
+        Write(BestRound, user->LeaderboardGoal);
     }
     SetShown(GoalType, false);
     ApplyEquipped();
@@ -191,6 +193,7 @@ void HomeUI::ShopClicked() {
     SetShown(ShopCanvas, true);
     if (shopUI) {
         if (UserData* user = Round::Player()) Write(shopUI->Salary, user->TotalDollar);
+        shopUI->SelectEquipped();
         shopUI->BallButtonIsTrue();
         shopUI->FieldButtonIsTrue();
         shopUI->TrailButtonIsTrue();
@@ -201,7 +204,11 @@ void HomeUI::ShopClicked() {
     Round::PlaySound(Enum::Sound::ClickButton);
 }
 
-void HomeUI::LeaderboardClicked() {
+void HomeUI::LeaderboardClicked() { OpenServicePage(false); }
+
+void HomeUI::AchievementsClicked() { OpenServicePage(true); }
+
+void HomeUI::OpenServicePage(bool achievements) {
     Round::PlaySound(Enum::Sound::ClickButton);
     Manager* hub = Manager::GetInstance();
     DataStatic* data = DataStatic::GetInstance();
@@ -211,7 +218,10 @@ void HomeUI::LeaderboardClicked() {
     }
     engine::GamesService* games = Round::Games(GetWorld());
     if (games && games->IsSignedIn()) {
-        games->ShowLeaderboard(GPGSIds::leaderboard_high_score);
+        if (achievements)
+            games->ShowAchievements();
+        else
+            games->ShowLeaderboard(GPGSIds::leaderboard_high_score);
         return;
     }
     if (hub && hub->Popup)

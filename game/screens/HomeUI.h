@@ -25,6 +25,10 @@ public:
     engine::Ref<engine::Button> Tutorial;
     engine::Ref<engine::Button> Shop;
     engine::Ref<engine::Button> Leaderboard;
+    // Beside Ranks: the games service's achievements page.
+    engine::Ref<engine::Button> Achievements;
+    // The best round so far (the leaderboard's goals).
+    engine::Ref<engine::Label> BestRound;
     engine::Ref<engine::SceneObject> OptionUI;
     engine::Ref<Tromlet::OptionUI> optionUI;
     engine::Ref<engine::SceneObject> homeUI;
@@ -65,6 +69,7 @@ public:
     void TutorialClicked();
     void ShopClicked();
     void LeaderboardClicked();
+    void AchievementsClicked();
     void HomeUIOn();
     void HomeUIOff();
 
@@ -72,6 +77,8 @@ protected:
     void OnFirstFrame() override;
 
 private:
+    // The games service's page, or the popup saying why it cannot open.
+    void OpenServicePage(bool achievements);
     void ApplyEquipped();
     void ShowLines(bool secondLine);
 };

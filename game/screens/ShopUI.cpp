@@ -13,6 +13,7 @@
 #include "game/gameplay/RoundCalls.h"
 #include "game/popups/PopupInfo.h"
 #include "game/popups/PopupManager.h"
+#include "game/popups/Translate.h"
 #include "game/screens/HomeUI.h"
 
 namespace Tromlet {
@@ -49,6 +50,19 @@ void SetOwned(std::vector<bool>& flags, int id) {
     if (id < 0) return;
     if (flags.size() <= static_cast<size_t>(id)) flags.resize(static_cast<size_t>(id) + 1, false);
     flags[static_cast<size_t>(id)] = true;
+}
+
+// The phrase of key, or fallback while the phrase table lacks it.
+std::string Phrase(const std::string& key, const char* fallback) {
+    std::string phrase = Translate(key);
+    return phrase.empty() ? fallback : phrase;
+}
+std::string Phrase(const std::string& key, const std::string& fallback) { return Phrase(key, fallback.c_str()); }
+
+// text with the first mark replaced by value.
+std::string Fill(std::string text, const std::string& mark, const std::string& value) {
+    if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    return text;
 }
 
 void InfoPopup(const char* title, const char* text) {
@@ -156,6 +170,14 @@ void ShopUI::SwitchTab(Tab tab) {
     RenderItem();
 }
 
+void ShopUI::SelectEquipped() {
+    UserData* user = Round::Player();
+    if (!user) return;
+    BallSelection = std::clamp(kBallFirst + user->CurrentBall, kBallFirst, kBallLast);
+    FieldSelection = std::clamp(kFieldFirst + user->CurrentField, kFieldFirst, kFieldLast);
+    TrailSelection = std::clamp(kTrailFirst + user->CurrentTrail, kTrailFirst, kTrailLast);
+}
+
 void ShopUI::BallButtonClicked() { SwitchTab(Tab::Ball); }
 void ShopUI::FieldButtonClicked() { SwitchTab(Tab::Field); }
 void ShopUI::TrailButtonClicked() { SwitchTab(Tab::Trail); }
@@ -165,6 +187,7 @@ void ShopUI::TrailButtonClicked() { SwitchTab(Tab::Trail); }
 void ShopUI::Refresh(Tab tab) {
     if (tab == Tab::None || Active() != tab) return;
     ShopOf(tab);
+    ShowName(tab);
     UserData* user = Round::Player();
     const ItemShopDataData* row = Row(Selection(tab));
     if (!user || !row) return;
@@ -195,25 +218,83 @@ void ShopUI::ShopOf(Tab tab) {
         // An owned item shows no price or objective either.
         SetShown(DollarUI, false);
         SetShown(Unlock, false);
+        SetShown(Missing, false);
         return;
     }
     SetShown(UnlockButton, true);
     SetShown(EquipButton, false);
+    SetShown(UnlockLock, true);
+    Write(UnlockCaption, Phrase("Shop/Unlock", "UNLOCK"));
     if (tab != Tab::Ball || selection <= kLastPricedBall) {
         SetShown(DollarUI, true);
         SetShown(Unlock, false);
         SetShown(Quest, false);
         Write(Price, std::to_string(row->Itemprice()));
+        // An item the player cannot afford yet says so, and by how much.
+        int missing = row->Itemprice() - user->TotalDollar;
+        if (Price) Price->color = missing > 0 ? TooDearColor : PriceColor;
+        SetShown(Missing, missing > 0);
+        if (missing > 0)
+            Write(Missing, Fill(Phrase("Shop/Missing", "{dollars} more dollars needed"), "{dollars}", std::to_string(missing)));
         return;
     }
-    static const char* const kQuests[3] = {"Hit Goal Gate", "Make Goal", "Dribble The Ball"};
+    static const char* const kQuests[3] = {"Shop/Quest/HitGoalGate", "Shop/Quest/Goals", "Shop/Quest/Dribble"};
+    static const char* const kQuestWords[3] = {"Hit the crossbar", "Score goals", "Dribble the ball"};
     int q = std::clamp(selection - kLastPricedBall - 1, 0, 2);
     int counters[3] = {user->HitGoalGate, user->TotalGoalScored, user->Dribble};
     SetShown(DollarUI, false);
+    SetShown(Missing, false);
     SetShown(Unlock, true);
     SetShown(Quest, true);
-    Write(Quest, kQuests[q]);
+    std::string quest = Translate(kQuests[q]);
+    Write(Quest, quest.empty() ? kQuestWords[q] : quest);
     Write(PointToUnlock, std::to_string(counters[q]) + "/" + std::to_string(row->Itemprice()));
+    // A finished quest is claimed, not unlocked: no padlock on the button.
+    bool done = counters[q] >= row->Itemprice();
+    SetShown(UnlockLock, !done);
+    Write(UnlockCaption, done ? Phrase("Shop/Claim", "CLAIM") : Phrase("Shop/Unlock", "UNLOCK"));
+}
+
+void ShopUI::ShowName(Tab tab) {
+    if (tab == Tab::None) return;
+    if (const ItemShopDataData* row = Row(Selection(tab))) Write(ItemNameText, ItemName(*row));
+}
+
+std::string ShopUI::ItemName(const ItemShopDataData& row) {
+    static const char* const kBalls[8] = {"Classic ball", "Gold ball", "Red ball", "Ocean ball",
+                                          "Rainbow ball", "Beach ball", "Neon ball", "Fire ball"};
+    static const char* const kFields[2] = {"Green pitch", "Night pitch"};
+    static const char* const kTrails[5] = {"Gold trail", "Sky trail", "Rose trail", "Lime trail", "Violet trail"};
+    static const char* const kKinds[3] = {"Ball", "Field", "Trail"};
+    int kind = std::clamp(static_cast<int>(row.ITEMTYPE()), 0, 2);
+    int id = row.Itemid();
+    std::string fallback;
+    if (kind == 0 && id >= 0 && id < 8) fallback = kBalls[id];
+    if (kind == 1 && id >= 0 && id < 2) fallback = kFields[id];
+    if (kind == 2 && id >= 0 && id < 5) fallback = kTrails[id];
+    if (fallback.empty()) fallback = std::string(kKinds[kind]) + " " + std::to_string(id + 1);
+    return Phrase("Shop/Item/" + std::string(kKinds[kind]) + std::to_string(id), fallback);
+}
+
+const ItemShopDataData* ShopUI::NextToBuy(const UserData& user, const std::vector<ItemShopDataData>& items) {
+    const ItemShopDataData* best = nullptr;
+    for (const ItemShopDataData& row : items) {
+        if (row.ITEMUNLOCK() != ItemUnlock::Price || row.Itemprice() <= 0) continue;
+        int kind = static_cast<int>(row.ITEMTYPE());
+        const std::vector<bool>& flags = kind == 0 ? user.IsBallUnlock : kind == 1 ? user.isFieldUnlock : user.isTrailUnlock;
+        if (Owned(flags, row.Itemid())) continue;
+        if (!best || row.Itemprice() < best->Itemprice()) best = &row;
+    }
+    return best;
+}
+
+std::string ShopUI::NextToBuyLine(const UserData& user, const std::vector<ItemShopDataData>& items) {
+    const ItemShopDataData* next = NextToBuy(user, items);
+    if (!next) return {};
+    int missing = next->Itemprice() - user.TotalDollar;
+    if (missing <= 0) return Fill(Phrase("Result/CanBuy", "You can buy the {item} in the shop now!"), "{item}", ItemName(*next));
+    std::string line = Phrase("Result/NextItem", "{dollars} more dollars for the {item}");
+    return Fill(Fill(line, "{dollars}", std::to_string(missing)), "{item}", ItemName(*next));
 }
 
 void ShopUI::BallShop() { ShopOf(Tab::Ball); }
@@ -325,7 +406,10 @@ void ShopUI::UnlockButtonClicked() {
             SetShown(EquipButton, true);
             SetShown(DollarUI, false);
             SetShown(Unlock, false);
+            SetShown(Missing, false);
             Round::SavePlayer();
+            if (Celebration) Celebration->Play("animtion0", 1);
+            Round::PlaySound(Enum::Sound::DollarPopup);
         }
         if (tab == Tab::Ball) {
             if (Owned(flags, id)) SetShown(Quest, false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/anim/SkeletalPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/data/ItemShopData.h"
@@ -44,6 +46,18 @@ public:
     engine::Ref<engine::Label> Quest;
     engine::Ref<engine::Label> PointToUnlock;
     engine::Ref<engine::Label> Salary;
+    // The selected item's name over its card.
+    engine::Ref<engine::Label> ItemNameText;
+    // Under the price of an item the player cannot afford yet: how many dollars it lacks.
+    engine::Ref<engine::Label> Missing;
+    // The price's colours: affordable, and not yet.
+    engine::Color PriceColor = engine::Color::FromBytes(255, 196, 46);
+    engine::Color TooDearColor = engine::Color::FromBytes(255, 138, 128);
+    // The unlock button's caption and padlock; a finished quest reads "CLAIM" without the padlock.
+    engine::Ref<engine::Label> UnlockCaption;
+    engine::Ref<engine::SceneObject> UnlockLock;
+    // The short burst over the card after a purchase.
+    engine::Ref<engine::SkeletalPlayer> Celebration;
     // Previews: the ball, the pitch and the trails, by tab.
     engine::Ref<engine::SceneObject> BallInShop;
     engine::Ref<engine::MeshRenderer> BallRender;
@@ -70,6 +84,9 @@ public:
     // fit them, so the next save stores it whole. Without a loaded catalogue nothing is mended.
     void init();
     const std::vector<ItemShopDataData>& Items() const { return _item; }
+
+    // Every tab's selection on the item the player has equipped, so the shop opens on it.
+    void SelectEquipped();
 
     void BallButtonClicked();
     void FieldButtonClicked();
@@ -98,6 +115,13 @@ public:
     // out of range set to the first item; a kind with no rows in items is left alone.
     static void FitRecord(UserData& user, const std::vector<ItemShopDataData>& items);
 
+    // The item's name as the shop shows it ("Ocean ball").
+    static std::string ItemName(const ItemShopDataData& row);
+    // The cheapest item bought with dollars that the player does not own yet, or none.
+    static const ItemShopDataData* NextToBuy(const UserData& user, const std::vector<ItemShopDataData>& items);
+    // The next item and what it lacks, as a line for the result screen; empty when all are owned.
+    static std::string NextToBuyLine(const UserData& user, const std::vector<ItemShopDataData>& items);
+
 protected:
     void OnFirstFrame() override;
 
@@ -110,6 +134,7 @@ private:
     const ItemShopDataData* Row(int index) const;
     int& Selection(Tab tab);
     void ShowEquipped();
+    void ShowName(Tab tab);
     void ReportIfAllOwned(const std::vector<bool>& flags, const std::string& achievement);
 
     std::vector<ItemShopDataData> _item;

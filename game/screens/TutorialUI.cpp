@@ -15,9 +15,9 @@ struct Page {
     bool next;
 };
 constexpr Page kPages[3] = {
-    {"Touch 1x\nTo Dribble The Ball", false, true},
-    {"Touch 2x\nTo Shot The Ball", true, true},
-    {"You Will Get The Score If Goal\nCreated Before Times Up", true, false},
+    {"Tap once behind the ball\nto dribble it", false, true},
+    {"Tap twice quickly\nto shoot", true, true},
+    {"Score before the clock runs out:\neach goal pays dollars and restarts the clock", true, false},
 };
 
 void SetShown(const engine::Ref<engine::Button>& button, bool shown) {

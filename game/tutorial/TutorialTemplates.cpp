@@ -66,7 +66,7 @@ void BuildTutorialCanvas(engine::SceneObject& root) { root.Add<engine::Canvas>()
 
 void BuildTutorialBox(engine::SceneObject& root) {
     auto& box = root.Add<TutorialBox>();
-    PopupFrame frame = BuildPopupFrame(root, kBoxSize);
+    PopupFrame frame = BuildPopupFrame(root, kBoxSize, false);
     AddPopupTransitions(frame, box);
     // A lighter dimming than a question's: the screen being explained stays readable.
     if (auto* dim = frame.overlay->Get<engine::UiImage>()) dim->color.a = 0.35f;

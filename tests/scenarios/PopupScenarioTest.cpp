@@ -79,7 +79,7 @@ TEST_F(PopupScenarioTest, EachPopupOpensFromThePanelAndTheBackKeyClosesThoseThat
 TEST_F(PopupScenarioTest, TheSampleInformationReadsFromTheGamesPhraseTable) {
     TapPanel("Info");
     Tromlet::PopupInfo& info = *world->FindFirst<Tromlet::PopupInfo>();
-    EXPECT_EQ(info.TitleText->Text(), "No Connection");
+    EXPECT_EQ(info.TitleText->Text(), "No connection");
     EXPECT_FALSE(info.InfoText->Text().empty());
     EXPECT_EQ(info.CloseButtonText->Text(), "OK");
 }

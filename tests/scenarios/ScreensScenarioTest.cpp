@@ -37,6 +37,10 @@
 #include "game/popups/PopupBase.h"
 #include "game/popups/PopupInfo.h"
 #include "game/popups/PopupSelection.h"
+#include "game/popups/PopupLook.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/LayoutRect.h"
 #include "game/net/LoginManager.h"
 #include "game/popups/Translate.h"
 #include "game/services/AudioManager.h"
@@ -172,7 +176,7 @@ struct UnlockCase {
 };
 
 TEST_F(ScreensScenarioTest, UnlockingChargesOrTestsTheObjectiveAndSavesAtOnce) {
-    // Row 2 is the 300-dollar ball, row 5 the "Hit Goal Gate" ball (25), row 9 the 500 pitch,
+    // Row 2 is the 300-dollar ball, row 5 the "Hit the crossbar" ball (25), row 9 the 500 pitch,
     // row 11 the 200 trail.
     const UnlockCase cases[] = {
         {"exact money buys", 2, 300, 0, false, true, 0, nullptr},
@@ -227,7 +231,7 @@ TEST_F(ScreensScenarioTest, TheObjectiveBallShowsItsProgressAndTheTabsPageWithin
     home->ShopClicked();
     Run(2);
     Select(5);
-    EXPECT_EQ(shop->Quest->Text(), "Hit Goal Gate");
+    EXPECT_EQ(shop->Quest->Text(), "Hit the crossbar");
     EXPECT_EQ(shop->PointToUnlock->Text(), "11/" + std::to_string(shop->Items()[5].Itemprice()));
     EXPECT_TRUE(Shown(shop->Quest));
     EXPECT_FALSE(Shown(shop->DollarUI));
@@ -251,6 +255,70 @@ TEST_F(ScreensScenarioTest, TheObjectiveBallShowsItsProgressAndTheTabsPageWithin
     shop->NextButtonClicked();
     shop->NextButtonClicked();
     EXPECT_EQ(shop->FieldSelection, 9);
+}
+
+// Each card names its item; a priced item the player cannot afford says by how much, and a
+// finished quest is claimed rather than unlocked.
+TEST_F(ScreensScenarioTest, TheShopNamesItemsMarksTooDearOnesAndClaimsFinishedQuests) {
+    struct Case {
+        const char* name;
+        int row, dollars, hits;
+        const char* itemName;
+        const char* missing;  // nullptr: not shown
+        const char* caption;
+        bool lock;
+    };
+    const Case cases[] = {
+        {"affordable", 1, 150, 0, "Gold ball", nullptr, "UNLOCK", true},
+        {"too dear", 2, 120, 0, "Red ball", "180 more dollars needed", "UNLOCK", true},
+        {"too dear pitch", 9, 0, 0, "Night pitch", "500 more dollars needed", "UNLOCK", true},
+        {"quest under way", 5, 0, 11, "Beach ball", nullptr, "UNLOCK", true},
+        {"quest finished", 5, 0, 25, "Beach ball", nullptr, "CLAIM", false},
+        {"quest passed", 5, 0, 41, "Beach ball", nullptr, "CLAIM", false},
+    };
+    home->ShopClicked();
+    Run(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        User().TotalDollar = c.dollars;
+        User().HitGoalGate = c.hits;
+        Select(c.row);
+        EXPECT_EQ(shop->ItemNameText->Text(), c.itemName);
+        EXPECT_EQ(Shown(shop->Missing), c.missing != nullptr);
+        if (c.missing) {
+            EXPECT_EQ(shop->Missing->Text(), c.missing);
+            EXPECT_EQ(shop->Price->color, shop->TooDearColor);
+        }
+        EXPECT_EQ(shop->UnlockCaption->Text(), c.caption);
+        EXPECT_EQ(Shown(shop->UnlockLock), c.lock);
+    }
+    // Claiming the finished quest unlocks the ball (as Unlock did) and celebrates it.
+    User().HitGoalGate = 25;
+    Select(5);
+    shop->UnlockButton->Press();
+    EXPECT_TRUE(User().IsBallUnlock[5]);
+    EXPECT_TRUE(Shown(shop->EquipButton));
+    Run(2);
+    EXPECT_TRUE(shop->Celebration->Owner().Find("Burst")->ActiveInHierarchy());
+    Run(90);
+    EXPECT_FALSE(shop->Celebration->Owner().Find("Burst")->ActiveInHierarchy()) << "the burst is short";
+}
+
+// The shop opens on the equipped item of every tab, marked as equipped.
+TEST_F(ScreensScenarioTest, TheShopOpensOnTheEquippedItems) {
+    User().IsBallUnlock[3] = true;
+    User().CurrentBall = 3;
+    User().isTrailUnlock[2] = true;
+    User().CurrentTrail = 2;
+    home->Shop->Press();
+    Run(5);
+    EXPECT_EQ(shop->BallSelection, 3);
+    EXPECT_EQ(shop->ItemNameText->Text(), "Ocean ball");
+    EXPECT_TRUE(Shown(shop->EquipedButton));
+    shop->TrailButton->Press();
+    EXPECT_EQ(shop->TrailSelection, 12);
+    EXPECT_EQ(shop->ItemNameText->Text(), "Rose trail");
+    EXPECT_TRUE(Shown(shop->EquipedButton));
 }
 
 TEST_F(ScreensScenarioTest, EquippingChangesTheRoundsLooksAndOnlyOwnedItemsEquip) {
@@ -424,6 +492,38 @@ TEST_F(ScreensScenarioTest, BackGoesFromASectionToTheListAndFromTheListHomeSavin
     EXPECT_FALSE(home->InOptionUI);
     EXPECT_TRUE(options->AtOption);
     EXPECT_FALSE(home->OptionUI->ActiveSelf());
+}
+
+// Every question the game asks puts the declining answer on the left in red and the confirming
+// one on the right in green, as the consent question does; its text is in the text face.
+TEST_F(ScreensScenarioTest, EveryQuestionDeclinesOnTheLeftAndConfirmsOnTheRight) {
+    auto expectOrder = [this](const char* which) {
+        SCOPED_TRACE(which);
+        auto* question = world->FindFirst<Tromlet::PopupSelection>();
+        ASSERT_TRUE(question && question->IsPopupActive());
+        engine::RectF no = question->RejectButton->Owner().Get<engine::LayoutRect>()->ScreenRect();
+        engine::RectF yes = question->ConfirmButton->Owner().Get<engine::LayoutRect>()->ScreenRect();
+        EXPECT_LT(no.Center().x, yes.Center().x);
+        EXPECT_EQ(question->RejectButton->Owner().Get<engine::UiImage>()->color, Tromlet::PopupLook::REJECT);
+        EXPECT_EQ(question->ConfirmButton->Owner().Get<engine::UiImage>()->color, Tromlet::PopupLook::CONFIRM);
+        EXPECT_EQ(question->QuestionText->GetFont()->Path(), engine::Font::DefaultPath());
+        question->RejectButton->Press();
+        Run(40);
+    };
+    // The back key at home asks whether to leave.
+    script->PressKey(world->GetTime().UnscaledTime() + 0.02, engine::Key::Escape);
+    Run(40);
+    expectOrder("leave the game");
+    // Switching the data consent off asks first.
+    home->Setting->Press();
+    Run(5);
+    Device().IsConsentData = true;
+    options->SetActiveConsent(true);
+    Run(2);
+    ASSERT_TRUE(options->ConsentSetting->ControlIsOn());
+    options->ConsentSetting->ToggleButton()->Press();
+    Run(30);
+    expectOrder("turn data use off");
 }
 
 TEST_F(ScreensScenarioTest, SwitchingConsentOffAsksAndOnlyAConfirmStoresIt) {
@@ -636,6 +736,8 @@ TEST_F(ScreensScenarioTest, BuyAndEquipABallTurnVolumeAndConsentDownAndFindThemA
     home->Shop->Press();
     Run(5);
     EXPECT_TRUE(home->InShopUI);
+    EXPECT_EQ(shop->BallSelection, 0) << "the shop opens on the equipped ball";
+    shop->NextButton->Press();
     shop->NextButton->Press();  // row 2, 300 dollars
     EXPECT_EQ(shop->BallSelection, 2);
     shop->UnlockButton->Press();

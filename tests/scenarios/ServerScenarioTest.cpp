@@ -210,13 +210,13 @@ TEST_F(ServerScenarioTest, WithoutTheServersHelpTheGameStillStartsOnItsLocalReco
         std::string userId;
     };
     const std::vector<Case> cases = {
-        {"the server stopped", true, {}, {"No Connection", "Consent"}, kAccount},
+        {"the server stopped", true, {}, {"No connection", "Consent"}, kAccount},
         {"wrong credentials", false, [](engine::JsonValue& j) { j["server"]["gamePassword"] = "not-the-password!!"; },
-         {"No Connection", "Consent"}, kAccount},
+         {"No connection", "Consent"}, kAccount},
         {"no play services", false, [](engine::JsonValue& j) { j["device"]["hasPlayServices"] = false; },
-         {"Google Play Unavailable"}, ""},
+         {"Google Play unavailable"}, ""},
         {"sign-in cancelled", false, [](engine::JsonValue& j) { j["gamesService"]["headlessOutcome"] = "cancelled"; },
-         {"Not Signed In", "Consent"}, ""},
+         {"Not signed in", "Consent"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.situation);

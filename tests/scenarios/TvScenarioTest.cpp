@@ -349,9 +349,11 @@ TEST_P(TvScreensTest, EveryScreenAndPopupOpensSelectedAndItsButtonsAreReachedAnd
          button(pages->NextButton), [&] { return pages->TutorialScene == 1; }},
         {"rate-us",
          [&] {
-             // The prompt comes at the end of the tenth round.
+             // The prompt comes at the end of the tenth round when it scored.
              user.PlayTime = 9;
              home->Play->Press();
+             Run(2);
+             world->FindFirst<Tromlet::GoalEffect>(true)->TotalGoal = 1;
              for (int i = 0; i < 60 && !result->Settled(); ++i) RunSeconds(0.5);
              while (!PopupBase::PopupStack.empty()) Back();
          },
@@ -372,7 +374,7 @@ TEST_P(TvScreensTest, EveryScreenAndPopupOpensSelectedAndItsButtonsAreReachedAnd
          popupRoot, [&] { return &PopupBase::PopupStack.back()->CloseButton->Owner(); }, popupClosed("reward")},
         {"conflict",
          [&] {
-             popups.Conflict().SetCoinText("$ 1,250", "$ 4,800")
+             popups.Conflict().SetCoinText("1,250 dollars", "4,800 dollars")
                  .SetButtonListener([&] { heard = "local"; }, [&] { heard = "server"; }).Show();
          },
          popupRoot, [&] { return PopupBase::PopupStack.back()->Owner().Find("Content/Window/Panel/ButtonServer"); },

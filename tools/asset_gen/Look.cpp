@@ -240,6 +240,14 @@ void PodiumSign(cairo_t* cr, double cx, double cy, double s) {
     cairo_fill(cr);
 }
 
+void MedalSign(cairo_t* cr, double cx, double cy, double s) {
+    cairo_set_line_width(cr, s * 0.09);
+    Circle(cr, cx, cy, s * 0.4);
+    cairo_stroke(cr);
+    StarPath(cr, cx, cy, s * 0.27, s * 0.11, 5);
+    cairo_fill(cr);
+}
+
 void ArrowSign(cairo_t* cr, double cx, double cy, double s, bool right) {
     double k = right ? 1 : -1;
     cairo_set_line_width(cr, s * 0.2);

@@ -55,6 +55,8 @@ void GearSign(cairo_t* cr, double cx, double cy, double size);
 void QuestionSign(cairo_t* cr, double cx, double cy, double size);
 void CartSign(cairo_t* cr, double cx, double cy, double size);
 void PodiumSign(cairo_t* cr, double cx, double cy, double size);
+// A medal: a star inside a ring, the achievements' sign.
+void MedalSign(cairo_t* cr, double cx, double cy, double size);
 void ArrowSign(cairo_t* cr, double cx, double cy, double size, bool right);
 void CheckSign(cairo_t* cr, double cx, double cy, double size);
 void CrossSign(cairo_t* cr, double cx, double cy, double size);

@@ -424,13 +424,7 @@ engine::Picture StatsPanel() {
     SetColour(cr, kGold.WithAlpha(0.9));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    // Faint row bands for the six lines of statistics.
-    for (int i = 0; i < 6; ++i) {
-        if (i % 2) continue;
-        RoundedRect(cr, 52, 52 + i * 72, w - 104, 68, 20);
-        SetColour(cr, Hex(0xffffff, 0.07));
-        cairo_fill(cr);
-    }
+    // The row bands are laid by the screen under its own rows, so they always line up.
     return c.ToPicture();
 }
 
@@ -636,6 +630,7 @@ std::vector<PictureMaker> RoundPictures() {
         {"Button_Options", [] { return RoundButton(kBlue, GearSign); }},
         {"Button_Tutorial", [] { return RoundButton(kPurple, QuestionSign); }},
         {"Button_Leaderboard", [] { return RoundButton(kGold.Lighter(-0.08), PodiumSign); }},
+        {"Button_Achievements", [] { return RoundButton(Hex(0x1f9e96), MedalSign); }},
         {"StatsPanel", StatsPanel},
         {"Icon_Goal", [] { return IconCanvas([](Canvas& c) { GoalKindIcon(c, GoalKind::Goal); }); }},
         {"Icon_LongShot", [] { return IconCanvas([](Canvas& c) { GoalKindIcon(c, GoalKind::LongShot); }); }},

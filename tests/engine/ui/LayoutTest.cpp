@@ -50,6 +50,11 @@ TEST(CanvasScaling, FactorAndCanvasSizeFollowTheScreen) {
         {"tall, blended", {1080, 2400}, CanvasScaleMode::ScaleWithScreenSize, 0.5f, std::sqrt(1.25f),
          {1080 / std::sqrt(1.25f), 2400 / std::sqrt(1.25f)}},
         {"pixels", {540, 960}, CanvasScaleMode::ConstantPixelSize, 0.5f, 1, {540, 960}},
+        // Fitting the reference whole: the smaller ratio, the canvas longer along the other axis.
+        {"fit, portrait", {540, 960}, CanvasScaleMode::FitReference, 0.5f, 0.5f, {1080, 1920}},
+        {"fit, tall", {1080, 2400}, CanvasScaleMode::FitReference, 0.5f, 1, {1080, 2400}},
+        {"fit, landscape", {1920, 1080}, CanvasScaleMode::FitReference, 0.5f, 0.5625f, {3413.3f, 1920}},
+        {"fit, 4:3", {960, 720}, CanvasScaleMode::FitReference, 0.5f, 0.375f, {2560, 1920}},
     };
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -94,6 +94,7 @@ TEST_F(RoundTest, TheCameraGlidesOneStepAndArrives) {
 
 TEST_F(RoundTest, TheCountdownRunsRedForTheLastThreeAndOffersExtraTime) {
     Play();
+    effect->TotalGoal = 1;  // extra time is offered to a round that scored
     EXPECT_EQ(timer->timer->Text(), "10");
     EXPECT_EQ(timer->timer->color, timer->White);
     RunSeconds(7.05);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "engine/ui/LayoutRect.h"
 #include "game/data/DataStatic.h"
 #include "tests/game/gameplay/RoundStage.h"
 
@@ -15,7 +19,7 @@ protected:
         effect->TotalGoal = goals;
         effect->Dollar = dollars;
         RunSeconds(10.05);
-        ASSERT_TRUE(result->OfferOpen());
+        ASSERT_EQ(result->OfferOpen(), goals > 0) << "extra time only for a round that scored";
     }
     void LetOfferLapse() { RunSeconds(3.05); }
 };
@@ -160,7 +164,8 @@ TEST_F(RoundEndTest, SettlementReportsByTheTable) {
     const Case cases[] = {
         {"first round", 0, 0, 3, 0, 0, 0, 0, false, false, true, nullptr},
         {"second round", 1, 0, 0, 0, 0, 0, 0, true, false, false, nullptr},
-        {"tenth round", 0, 9, 0, 0, 0, 0, 0, false, true, false, nullptr},
+        {"tenth round", 0, 9, 1, 1, 0, 0, 0, false, true, false, nullptr},
+        {"tenth round without a goal", 0, 9, 0, 0, 0, 0, 0, false, false, false, nullptr},
         {"eleventh round", 0, 10, 0, 0, 0, 0, 0, false, false, false, nullptr},
         {"equal to the best", 0, 0, 5, 5, 0, 0, 0, false, false, false, nullptr},
         {"dribbler first", 0, 0, 0, 0, 650, 200, 300, false, false, false, "dribbler"},
@@ -204,7 +209,7 @@ TEST_F(RoundEndTest, SettlementReportsByTheTable) {
 // The answer lowers the round count by ten and is stored at once, so it survives a restart.
 TEST_F(RoundEndTest, TheRateUsAnswerIsStored) {
     User().PlayTime = 9;
-    ToTimeUp();
+    ToTimeUp(1, 0);
     LetOfferLapse();
     ASSERT_EQ(rate->RateUs->GetInteger("Event"), 1);
     rate->NoClicked();
@@ -212,6 +217,146 @@ TEST_F(RoundEndTest, TheRateUsAnswerIsStored) {
     EXPECT_EQ(User().PlayTime, 0);
     EXPECT_EQ(Stored()->PlayTime, 0);
     EXPECT_EQ(RateUsPopup::StoreLink("com.tromlet.kickvane"), "market://details?id=com.tromlet.kickvane");
+}
+
+// The title fits the round: praise only for goals, a cheer to try again for none; a round
+// without a goal is settled at once, with no extra time offered.
+TEST_F(RoundEndTest, TheTitleAndTheOfferFitTheRound) {
+    struct Case {
+        const char* name;
+        int goals;
+        bool offer, goodJobDuringOffer, wellDoneAfter, niceTry;
+    };
+    const Case cases[] = {
+        {"no goal", 0, false, false, false, true},
+        {"goals", 3, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        home->HomeUIOn();
+        ToTimeUp(c.goals, c.goals * 10);
+        EXPECT_EQ(result->OfferOpen(), c.offer);
+        EXPECT_EQ(result->Settled(), !c.offer);
+        EXPECT_EQ(result->ExtraTime->Owner().ActiveSelf(), c.offer);
+        if (c.offer) {
+            EXPECT_EQ(result->GoodJob->Owner().ActiveSelf(), c.goodJobDuringOffer);
+        }
+        LetOfferLapse();
+        ASSERT_TRUE(result->Settled());
+        EXPECT_EQ(result->WellDone->Owner().ActiveSelf(), c.wellDoneAfter);
+        EXPECT_FALSE(result->GoodJob->Owner().ActiveSelf());
+        EXPECT_EQ(result->NiceTry->ActiveSelf(), c.niceTry);
+        EXPECT_TRUE(result->Home->Owner().ActiveSelf());
+    }
+}
+
+// The best round shows after the settlement; beating it shows NEW BEST! in its place.
+TEST_F(RoundEndTest, TheBestRoundShowsAndANewBestIsCelebrated) {
+    struct Case {
+        const char* name;
+        int best, goals;
+        bool newBest;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"below the best", 5, 3, false, "BEST 5"},
+        {"equal to the best", 5, 5, false, "BEST 5"},
+        {"beaten", 5, 7, true, nullptr},
+        {"first goals ever", 0, 1, true, nullptr},
+        {"nothing yet", 0, 0, false, "BEST 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        home->HomeUIOn();
+        User().LeaderboardGoal = c.best;
+        ToTimeUp(c.goals, 0);
+        LetOfferLapse();
+        ASSERT_TRUE(result->Settled());
+        EXPECT_EQ(result->BeatBest(), c.newBest);
+        EXPECT_EQ(result->NewBest->ActiveSelf(), c.newBest);
+        EXPECT_EQ(result->BestText->Owner().ActiveSelf(), !c.newBest);
+        if (c.line) {
+            EXPECT_EQ(result->BestText->Text(), c.line);
+        }
+        EXPECT_EQ(User().LeaderboardGoal, std::max(c.best, c.goals));
+        home->HomeUIOn();
+        EXPECT_EQ(home->BestRound->Text(), std::to_string(std::max(c.best, c.goals))) << "on the home screen too";
+    }
+}
+
+// The tenth round brings the prompt only when it scored; otherwise the next round that scores does.
+TEST_F(RoundEndTest, TheRateUsPromptWaitsForARoundThatScores) {
+    const int goalsByRound[] = {0, 0, 2};  // rounds 10, 11, 12
+    const bool shown[] = {false, false, true};
+    User().PlayTime = 9;
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE("round " + std::to_string(10 + r));
+        rate->RateUs->SetInteger("Event", -1);
+        home->HomeUIOn();
+        ToTimeUp(goalsByRound[r], 0);
+        LetOfferLapse();
+        EXPECT_EQ(rate->RateUs->GetInteger("Event") == 1, shown[r]);
+        EXPECT_EQ(result->RateUsWaiting(), !shown[r]);
+    }
+    rate->NoClicked();
+    EXPECT_EQ(User().PlayTime, 2);
+    // Answered: the next rounds bring nothing until the count comes round again.
+    rate->RateUs->SetInteger("Event", -1);
+    home->HomeUIOn();
+    ToTimeUp(3, 0);
+    LetOfferLapse();
+    EXPECT_NE(rate->RateUs->GetInteger("Event"), 1);
+}
+
+// The result names the cheapest item still to buy and what it lacks, after this round's pay.
+TEST_F(RoundEndTest, TheResultNamesTheNextItemAndTheDollarsMissing) {
+    struct Case {
+        const char* name;
+        int dollarsBefore, pay;
+        bool ownFirstBall;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"short of the cheapest", 40, 60, false, "50 more dollars for the Gold ball"},
+        {"enough now", 100, 60, false, "You can buy the Gold ball in the shop now!"},
+        {"the next one once owned", 0, 20, true, "180 more dollars for the Sky trail"},
+    };
+    // The game's own catalogue: balls at 150, 300, ..., trails from 200, the night pitch at 500.
+    std::ifstream file(std::string(KV_ASSET_DIR) + "/data/ItemShopData.json", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Tromlet::DataStatic::GetInstance()->itemShopData =
+        std::static_pointer_cast<ItemShopData>(ItemShopData::Decode("ItemShopData.json", bytes));
+    User().IsBallUnlock.assign(8, false);
+    User().isFieldUnlock.assign(2, false);
+    User().isTrailUnlock.assign(5, false);
+    User().IsBallUnlock[0] = User().isFieldUnlock[0] = User().isTrailUnlock[0] = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        home->HomeUIOn();
+        User().TotalDollar = c.dollarsBefore;
+        User().IsBallUnlock[1] = c.ownFirstBall;
+        ToTimeUp(1, c.pay);
+        LetOfferLapse();
+        ASSERT_TRUE(result->Settled());
+        EXPECT_TRUE(result->NextItemText->Owner().ActiveSelf());
+        EXPECT_EQ(result->NextItemText->Text(), c.line);
+    }
+}
+
+// A late tap on the lapsed offer must not land on a button: no button of the settled result
+// overlaps the place where the extra-time offer was.
+TEST_F(RoundEndTest, TheSettledButtonsStayClearOfTheOffersPlace) {
+    ToTimeUp(2, 30);
+    engine::RectF offer = result->ExtraTime->Owner().Get<engine::LayoutRect>()->ScreenRect();
+    LetOfferLapse();
+    ASSERT_TRUE(result->Settled());
+    for (engine::Button* b : {result->ExtraSalary.Get(), result->Home.Get(), result->Retry.Get()}) {
+        SCOPED_TRACE(b->Owner().Name());
+        ASSERT_TRUE(b->Owner().ActiveInHierarchy());
+        engine::RectF r = b->Owner().Get<engine::LayoutRect>()->ScreenRect();
+        EXPECT_FALSE(r.Overlaps(offer)) << "offer " << offer.y << ".." << offer.y + offer.height << ", button " << r.y
+                                        << ".." << r.y + r.height;
+    }
 }
 
 TEST_F(RoundEndTest, HomeShowsTheNewTotalsAndRetryStartsTheNextRound) {
@@ -257,8 +402,10 @@ TEST_F(RoundEndTest, TheLeaderboardButtonOpensTheServicesBoardWhenSignedIn) {
     Tromlet::DataStatic::GetInstance()->IsDeviceHasPlayServices = true;
     games->signedIn = true;
     home->LeaderboardClicked();
-    ASSERT_EQ(games->shown.size(), 1u);
+    home->AchievementsClicked();
+    ASSERT_EQ(games->shown.size(), 2u);
     EXPECT_EQ(games->shown[0], "board");
+    EXPECT_EQ(games->shown[1], "achievements page");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ public:
         achievements.push_back({id, static_cast<long long>(progress)});
     }
     void ShowLeaderboard(const std::string& id) override { shown.push_back(id); }
-    void ShowAchievements() override {}
+    void ShowAchievements() override { shown.push_back("achievements page"); }
 };
 
 // The round's scene (pitch, ball, goal, camera, screens) built from its templates in a world with

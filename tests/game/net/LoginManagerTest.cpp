@@ -93,11 +93,11 @@ TEST_F(LoginManagerTest, EverySituationEndsOnTheGameWithItsPopupsAndRecords) {
                                           {"LastPlaySeconds", 777}};
     const std::vector<Case> cases = {
         {"no play services", false, SignInStatus::Success, true, {},
-         {"Google Play Unavailable"}, {"utility.get_time"}, "", "", true, 0},
+         {"Google Play unavailable"}, {"utility.get_time"}, "", "", true, 0},
         {"sign-in cancelled", true, SignInStatus::Canceled, true, {},
-         {"Not Signed In", "Consent"}, {"utility.get_time"}, "", "", true, 0},
+         {"Not signed in", "Consent"}, {"utility.get_time"}, "", "", true, 0},
         {"sign-in failed", true, SignInStatus::Failed, true, {},
-         {"Not Signed In", "Consent"}, {"utility.get_time"}, "", "", true, 0},
+         {"Not signed in", "Consent"}, {"utility.get_time"}, "", "", true, 0},
         {"signed in, server knows the player", true, SignInStatus::Success, true,
          {{Const::USER_GET_PROFILE, {{0, known}}}},
          {"Consent"}, {"auth.login", "user.get_profile", "utility.get_time"}, "player@example.com", "session-1", true,
@@ -113,7 +113,7 @@ TEST_F(LoginManagerTest, EverySituationEndsOnTheGameWithItsPopupsAndRecords) {
         {"server not reachable", true, SignInStatus::Success, true,
          {{Const::AUTH_LOGIN, {Answer::Down()}}, {Const::USER_GET_PROFILE, {Answer::Down()}},
           {Const::UTILITY_GET_TIME, {Answer::Down()}}},
-         {"No Connection", "Consent"}, {"auth.login", "user.get_profile", "utility.get_time"}, "player@example.com", "",
+         {"No connection", "Consent"}, {"auth.login", "user.get_profile", "utility.get_time"}, "player@example.com", "",
          false, 0},
         {"server not configured", true, SignInStatus::Success, false, {},
          {"Consent"}, {}, "player@example.com", "", false, 0},

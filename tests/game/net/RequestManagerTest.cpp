@@ -147,15 +147,15 @@ TEST_F(RequestManagerTest, ErrorsShowTheirScopesPopupOnlyForFrontRequestsAndOnce
         std::string textFragment;
     };
     const std::vector<Case> cases = {
-        {"wrong body data", {1002}, 1002, "Something Went Wrong", "(error 1002)"},
-        {"refused sign-in", {3001}, 3001, "Sign In Failed", ""},
-        {"HTTP 500", Answer::HttpStatus(500), 9001, "No Connection", ""},
-        {"no connection", Answer::Down(), 9001, "No Connection", ""},
-        {"not JSON", Answer::Raw("<html>"), 9999, "Something Went Wrong", "(error 9999)"},
-        {"no error member", Answer::Raw(R"({"message":"x"})"), 9999, "Something Went Wrong", ""},
+        {"wrong body data", {1002}, 1002, "Something went wrong", "(error 1002)"},
+        {"refused sign-in", {3001}, 3001, "Sign-in failed", ""},
+        {"HTTP 500", Answer::HttpStatus(500), 9001, "No connection", ""},
+        {"no connection", Answer::Down(), 9001, "No connection", ""},
+        {"not JSON", Answer::Raw("<html>"), 9999, "Something went wrong", "(error 9999)"},
+        {"no error member", Answer::Raw(R"({"message":"x"})"), 9999, "Something went wrong", ""},
         {"data that does not decrypt", Answer::Raw(R"({"error":0,"message":"","data":"zz:01"})"), 9999,
-         "Something Went Wrong", ""},
-        {"an answer over 4 MB", Answer::Raw(std::string((4 << 20) + 1, ' ')), 9999, "Something Went Wrong", ""},
+         "Something went wrong", ""},
+        {"an answer over 4 MB", Answer::Raw(std::string((4 << 20) + 1, ' ')), 9999, "Something went wrong", ""},
         {"no profile (expected)", {2001}, 2001, "", ""},
     };
     for (const Case& c : cases) {
@@ -352,11 +352,11 @@ TEST_F(RequestManagerTest, EveryCallerOfTheInfoPopupWaitsItsTurnAndKeepsItsCallb
         std::vector<int> answers;          // what the request callers received
     };
     const Run runs[] = {
-        {"no fill over another message", {other, noFill}, {"Not Signed In", "No Video Available"}, {"other", "ads"}, {}},
-        {"a request error over no fill", {noFill, requestError}, {"No Video Available", "Sign In Failed"}, {"ads"}, {3001}},
-        {"no fill over a request error", {requestError, noFill}, {"Sign In Failed", "No Video Available"}, {"ads"}, {3001}},
+        {"no fill over another message", {other, noFill}, {"Not signed in", "No video available"}, {"other", "ads"}, {}},
+        {"a request error over no fill", {noFill, requestError}, {"No video available", "Sign-in failed"}, {"ads"}, {3001}},
+        {"no fill over a request error", {requestError, noFill}, {"Sign-in failed", "No video available"}, {"ads"}, {3001}},
         {"three callers", {other, requestError, noFill},
-         {"Not Signed In", "Sign In Failed", "No Video Available"}, {"other", "ads"}, {3001}},
+         {"Not signed in", "Sign-in failed", "No video available"}, {"other", "ads"}, {3001}},
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.name);
@@ -383,12 +383,12 @@ TEST_F(RequestManagerTest, AnErrorPopupWaitsForAnotherCallersMessageAndLosesNoCa
     AnswerWith(Const::USER_GET_PROFILE, {3001});
     PostProfile(true);
     Frames(3);
-    EXPECT_EQ(InfoTitle(), "Not Signed In");
+    EXPECT_EQ(InfoTitle(), "Not signed in");
     CloseInfo();
     EXPECT_EQ(otherClosed, 1);
     EXPECT_TRUE(errors.empty());
     ASSERT_TRUE(InfoOpen());
-    EXPECT_EQ(InfoTitle(), "Sign In Failed");
+    EXPECT_EQ(InfoTitle(), "Sign-in failed");
     CloseInfo();
     EXPECT_EQ(otherClosed, 1);
     EXPECT_EQ(errors, std::vector<int>{3001});
@@ -448,7 +448,7 @@ TEST_F(RequestManagerTest, TheContentServerDeliversItsDocumentAndItsExpectedErro
     });
     post();
     ASSERT_TRUE(InfoOpen());
-    EXPECT_EQ(InfoTitle(), "No Connection");
+    EXPECT_EQ(InfoTitle(), "No connection");
     CloseInfo();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2].Error, 9001);

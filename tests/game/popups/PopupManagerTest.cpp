@@ -209,13 +209,14 @@ TEST_F(HandOutTest, TheQuestionFontAndTheNoticeIconComeFromTheStaticData) {
     data.IconSpriteData[Enum::Icon::TromletCoin] = std::make_shared<PictureAsset>(coin);
 
     PopupSelection& selection = popups.Selection();
-    EXPECT_EQ(selection.QuestionText->GetFont()->Path(), display);  // the default face of the question
-    selection.SetQuestionFont(Enum::Font::Arial);
+    // The question is body text: the one text face, not the display face of titles.
     EXPECT_EQ(selection.QuestionText->GetFont()->Path(), engine::Font::DefaultPath());
-    selection.SetQuestionFont(Enum::Font::Calibri);
-    EXPECT_EQ(selection.QuestionText->GetFont()->Path(), engine::Font::DefaultPath());
-    popups.Selection();
+    selection.SetQuestionFont(Enum::Font::SuperMario256);
     EXPECT_EQ(selection.QuestionText->GetFont()->Path(), display);
+    selection.SetQuestionFont(Enum::Font::Calibri);
+    EXPECT_EQ(selection.QuestionText->GetFont()->Path(), display) << "a face that did not load changes nothing";
+    popups.Selection();
+    EXPECT_EQ(selection.QuestionText->GetFont()->Path(), engine::Font::DefaultPath());
 
     PopupNotification& notification = popups.Notification().SetIcon(Enum::Icon::TromletCoin);
     EXPECT_TRUE(notification.Icon->sprite.Valid());

@@ -136,7 +136,7 @@ TEST_F(PopupScreenshotTest, Notification) {
 TEST_F(PopupScreenshotTest, Conflict) {
     auto& conflict = Make<PopupConflict>("PopupConflict");
     conflict.SetDefault();
-    conflict.SetCoinText("$ 1,250", "$ 4,800").Show();
+    conflict.SetCoinText("1,250 dollars", "4,800 dollars").Show();
     auto frame = Shoot("Conflict");
     ExpectDimmedPitchAndPanel(*frame, conflict);
     ExpectColour(At(*frame, LeftInside(conflict.ButtonLocal->Owner())), PopupLook::NEUTRAL, "the local button");
