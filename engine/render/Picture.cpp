@@ -162,6 +162,7 @@ Rgba8 Picture::PixelAt(int column, int row) const {
 void Picture::SetPixelAt(int column, int row, Rgba8 pixel) {
     Decode();
     if (column < 0 || row < 0 || column >= _width || row >= _height) return;
+    ForgetFile();
     uint8_t* p = &_pixels[(static_cast<size_t>(row) * _width + column) * 4];
     p[0] = pixel.r;
     p[1] = pixel.g;
@@ -172,6 +173,7 @@ void Picture::SetPixelAt(int column, int row, Rgba8 pixel) {
 
 std::span<uint8_t> Picture::EditPixels() {
     Decode();
+    ForgetFile();
     ++_version;
     return _pixels;
 }
@@ -331,8 +333,22 @@ void Picture::Decode() const {
         Log::Error("picture " + Label(_name) + ": " + why + "; it shows as transparent");
         _pixels.assign(ByteSize(), 0);
     }
-    std::vector<uint8_t>().swap(_encoded->bytes);
     _pending.store(false, std::memory_order_release);
+}
+
+bool Picture::ReleasePixels() const {
+    if (!_encoded) return false;
+    std::lock_guard<std::mutex> lock(_encoded->mutex);
+    if (_encoded->bytes.empty() || _pending.load(std::memory_order_relaxed)) return false;
+    std::vector<uint8_t>().swap(_pixels);
+    _pending.store(true, std::memory_order_release);
+    return true;
+}
+
+void Picture::ForgetFile() {
+    if (!_encoded) return;
+    std::lock_guard<std::mutex> lock(_encoded->mutex);
+    std::vector<uint8_t>().swap(_encoded->bytes);
 }
 
 std::shared_ptr<Picture> LoadPictureFromFile(const std::string& path) {

@@ -51,6 +51,10 @@ public:
     size_t ByteSize() const { return static_cast<size_t>(_width) * _height * 4; }
     // False while the pixels are still in their file's form.
     bool Decoded() const { return !_pending.load(std::memory_order_acquire); }
+    // Frees the decoded pixels of an opened picture that has not been edited, which the next read
+    // decodes again from the file's bytes; for a backend that keeps its own copy once uploaded.
+    // False, changing nothing, for any other picture. Not while anyone holds Data() or EditPixels().
+    bool ReleasePixels() const;
 
     // Row 0 is the top row. Out-of-range reads give a transparent pixel; writes there are ignored.
     Rgba8 PixelAt(int column, int row) const;
@@ -75,11 +79,14 @@ private:
     friend std::shared_ptr<Picture> OpenPicture(std::vector<uint8_t> bytes, std::string_view name);
     // Turns the kept file bytes into pixels, if that has not happened yet.
     void Decode() const;
+    // An edit makes the file's bytes stale.
+    void ForgetFile();
     void Renew();
     int _width = 0;
     int _height = 0;
     mutable std::vector<uint8_t> _pixels;
-    // The file's bytes of a picture not decoded yet; the mutex lets two threads ask at once.
+    // The file's bytes of an opened picture, kept until its pixels are edited so that released
+    // pixels can be decoded again; the mutex lets two threads ask at once.
     struct Encoded {
         std::mutex mutex;
         std::vector<uint8_t> bytes;
