@@ -23,13 +23,16 @@ public:
     // The loader's decoder for "picture" entries, answering from the shelf where it can; it keeps
     // the shelf alive, so it may outlive this system on a worker.
     std::function<std::shared_ptr<engine::Asset>(const std::string&, std::vector<uint8_t>)> Decoder() const;
-    // Pictures on the shelf that something still holds.
+    // Pictures on the shelf that something still holds, and how many of them have their pixels
+    // decoded (a picture not drawn yet, or back on the GPU alone, has not).
     int Count() const;
+    int DecodedCount() const;
 
 private:
     struct Store {
         std::mutex mutex;
-        std::map<std::string, std::weak_ptr<PictureAsset>> pictures;
+        // The pictures themselves: sprites and materials hold those, not the asset around them.
+        std::map<std::string, std::weak_ptr<engine::Picture>> pictures;
         std::shared_ptr<PictureAsset> Find(const std::string& path);
         std::shared_ptr<PictureAsset> Keep(const std::string& path, std::shared_ptr<PictureAsset> picture);
     };
