@@ -205,29 +205,37 @@ bool DecodePixels(std::span<const uint8_t> bytes, Pixels& out, std::string& why)
         why = std::string("cannot decode: ") + IMG_GetError();
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        why = std::string("cannot convert to RGBA: ") + SDL_GetError();
-        return false;
-    }
     bool done = false;
     try {
-        CheckSize(rgba->w, rgba->h);
-        out.width = rgba->w;
-        out.height = rgba->h;
-        out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-        SDL_LockSurface(rgba);
-        for (int row = 0; row < rgba->h; ++row)
-            std::memcpy(&out.rgba[static_cast<size_t>(row) * rgba->w * 4],
-                        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
-                        static_cast<size_t>(rgba->w) * 4);
-        SDL_UnlockSurface(rgba);
-        done = true;
+        CheckSize(loaded->w, loaded->h);
+        out.width = loaded->w;
+        out.height = loaded->h;
+        out.rgba.resize(static_cast<size_t>(loaded->w) * loaded->h * 4);
+        // Straight into the picture's rows where SDL can convert the decoded layout directly;
+        // a palette goes through a converted surface first.
+        SDL_LockSurface(loaded);
+        done = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                 SDL_PIXELFORMAT_RGBA32, out.rgba.data(), loaded->w * 4) == 0;
+        SDL_UnlockSurface(loaded);
+        if (!done) {
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            if (rgba) {
+                SDL_LockSurface(rgba);
+                for (int row = 0; row < rgba->h; ++row)
+                    std::memcpy(&out.rgba[static_cast<size_t>(row) * rgba->w * 4],
+                                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
+                                static_cast<size_t>(rgba->w) * 4);
+                SDL_UnlockSurface(rgba);
+                SDL_FreeSurface(rgba);
+                done = true;
+            } else {
+                why = std::string("cannot convert to RGBA: ") + SDL_GetError();
+            }
+        }
     } catch (const std::exception& e) {
         why = e.what();
     }
-    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
     return done;
 }
 
