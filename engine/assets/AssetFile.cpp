@@ -1,6 +1,7 @@
 #include "engine/assets/AssetFile.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
 #include <system_error>
 
@@ -23,7 +24,23 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
         failure = "the file cannot be opened";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Sized from the file, read in large blocks: growing the vector byte by byte costs time and
+    // leaves up to twice the file's size allocated. The file may still change while it is read.
+    std::uintmax_t expected = std::filesystem::file_size(path, error);
+    bytes.resize(error ? 0 : static_cast<size_t>(expected));
+    size_t got = 0;
+    while (in) {
+        if (got == bytes.size()) {
+            if (in.peek() == std::char_traits<char>::eof()) break;
+            bytes.resize(got + 64 * 1024);
+        }
+        in.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(bytes.size() - got));
+        got += static_cast<size_t>(in.gcount());
+    }
+    if (got != bytes.size()) {
+        bytes.resize(got);
+        bytes.shrink_to_fit();
+    }
     if (in.bad()) {
         bytes.clear();
         failure = "the file cannot be read";

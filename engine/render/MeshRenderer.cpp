@@ -113,6 +113,11 @@ void MeshRenderer::PaintSphere(Painter& painter, const CameraView& view) {
         painter.DrawTriangles(fan);
         return;
     }
+    if (!painter.ShowsPixels()) {
+        // Nothing will see the turned face: the same call without painting it.
+        painter.DrawPicture(*skin, dst, material.color);
+        return;
+    }
     int size = std::clamp(static_cast<int>(std::ceil(std::max(dst.width, dst.height))), kMinFace, kMaxFace);
     Quat rotation = t.Rotation();
     bool stale = !_face || _face->Width() != size || _facePictureId != skin->Id() || _facePictureVersion != skin->Version() ||

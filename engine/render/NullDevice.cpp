@@ -10,6 +10,7 @@ class NullPainter final : public Painter {
 public:
     explicit NullPainter(Vec2 size) : Painter(size) {}
     void Begin(Vec2 size) { BeginFrame(size); }
+    bool ShowsPixels() const override { return false; }
 
 protected:
     void PaintRect(const RectF&, Color) override {}

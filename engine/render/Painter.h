@@ -52,6 +52,9 @@ public:
 
     // Primitives handed to the backend since the frame began (clipped-away ones not counted).
     int DrawCalls() const { return _drawCalls; }
+    // False for a backend that keeps no pixels: drawers may then skip work whose only use is the
+    // look (and leave pictures undecoded), as long as they make the same calls.
+    virtual bool ShowsPixels() const { return true; }
 
 protected:
     explicit Painter(Vec2 screenSize) : _screenSize(screenSize) {}

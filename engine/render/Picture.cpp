@@ -100,13 +100,16 @@ Picture::Picture(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 Picture::Picture(const Picture& other)
-    : _width(other._width), _height(other._height), _pixels(other._pixels), _smooth(other._smooth),
+    : _width(other._width), _height(other._height), _pixels((other.Decode(), other._pixels)), _smooth(other._smooth),
       _name(other._name) {
     Renew();
 }
 
 Picture& Picture::operator=(const Picture& other) {
     if (this == &other) return *this;
+    other.Decode();
+    _encoded.reset();
+    _pending.store(false, std::memory_order_release);
     _width = other._width;
     _height = other._height;
     _pixels = other._pixels;
@@ -119,7 +122,8 @@ Picture& Picture::operator=(const Picture& other) {
 // A moved-from picture is empty and has no identity left; nothing draws it.
 Picture::Picture(Picture&& other) noexcept
     : _width(std::exchange(other._width, 0)), _height(std::exchange(other._height, 0)),
-      _pixels(std::move(other._pixels)), _smooth(other._smooth), _name(std::move(other._name)),
+      _pixels(std::move(other._pixels)), _encoded(std::move(other._encoded)),
+      _pending(other._pending.exchange(false)), _smooth(other._smooth), _name(std::move(other._name)),
       _id(std::exchange(other._id, 0)), _version(other._version), _liveness(std::move(other._liveness)) {
     other._pixels.clear();
 }
@@ -130,6 +134,8 @@ Picture& Picture::operator=(Picture&& other) noexcept {
     _height = std::exchange(other._height, 0);
     _pixels = std::move(other._pixels);
     other._pixels.clear();
+    _encoded = std::move(other._encoded);
+    _pending.store(other._pending.exchange(false), std::memory_order_release);
     _smooth = other._smooth;
     _name = std::move(other._name);
     _id = std::exchange(other._id, 0);
@@ -147,13 +153,16 @@ void Picture::Renew() {
 }
 
 Rgba8 Picture::PixelAt(int column, int row) const {
+    Decode();
     if (column < 0 || row < 0 || column >= _width || row >= _height) return {};
     const uint8_t* p = &_pixels[(static_cast<size_t>(row) * _width + column) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Picture::SetPixelAt(int column, int row, Rgba8 pixel) {
+    Decode();
     if (column < 0 || row < 0 || column >= _width || row >= _height) return;
+    ForgetFile();
     uint8_t* p = &_pixels[(static_cast<size_t>(row) * _width + column) * 4];
     p[0] = pixel.r;
     p[1] = pixel.g;
@@ -163,6 +172,8 @@ void Picture::SetPixelAt(int column, int row, Rgba8 pixel) {
 }
 
 std::span<uint8_t> Picture::EditPixels() {
+    Decode();
+    ForgetFile();
     ++_version;
     return _pixels;
 }
@@ -173,40 +184,179 @@ void Picture::SetSmooth(bool smooth) {
     ++_version;
 }
 
-std::shared_ptr<Picture> DecodePicture(std::span<const uint8_t> bytes, std::string_view name) {
+namespace {
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// Decodes through SDL_image into RGBA rows; false with the reason when the bytes do not decode.
+bool DecodePixels(std::span<const uint8_t> bytes, Pixels& out, std::string& why) {
     if (bytes.empty()) {
-        Log::Error("picture " + Label(name) + ": no bytes to decode");
-        return nullptr;
+        why = "no bytes to decode";
+        return false;
     }
     InitImageLibrary();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {
-        Log::Error("picture " + Label(name) + ": cannot decode: " + IMG_GetError());
-        return nullptr;
+        why = std::string("cannot decode: ") + IMG_GetError();
+        return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        Log::Error("picture " + Label(name) + ": cannot convert to RGBA: " + SDL_GetError());
-        return nullptr;
-    }
-    std::shared_ptr<Picture> picture;
+    bool done = false;
     try {
-        std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
-        SDL_LockSurface(rgba);
-        for (int row = 0; row < rgba->h; ++row)
-            std::memcpy(&pixels[static_cast<size_t>(row) * rgba->w * 4],
-                        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
-                        static_cast<size_t>(rgba->w) * 4);
-        SDL_UnlockSurface(rgba);
-        picture = std::make_shared<Picture>(rgba->w, rgba->h, std::move(pixels));
-        picture->SetName(std::string(name));
+        CheckSize(loaded->w, loaded->h);
+        out.width = loaded->w;
+        out.height = loaded->h;
+        out.rgba.resize(static_cast<size_t>(loaded->w) * loaded->h * 4);
+        // Straight into the picture's rows where SDL can convert the decoded layout directly;
+        // a palette goes through a converted surface first.
+        SDL_LockSurface(loaded);
+        done = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                 SDL_PIXELFORMAT_RGBA32, out.rgba.data(), loaded->w * 4) == 0;
+        SDL_UnlockSurface(loaded);
+        if (!done) {
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            if (rgba) {
+                SDL_LockSurface(rgba);
+                for (int row = 0; row < rgba->h; ++row)
+                    std::memcpy(&out.rgba[static_cast<size_t>(row) * rgba->w * 4],
+                                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
+                                static_cast<size_t>(rgba->w) * 4);
+                SDL_UnlockSurface(rgba);
+                SDL_FreeSurface(rgba);
+                done = true;
+            } else {
+                why = std::string("cannot convert to RGBA: ") + SDL_GetError();
+            }
+        }
     } catch (const std::exception& e) {
-        Log::Error("picture " + Label(name) + ": " + e.what());
+        why = e.what();
     }
-    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    return done;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsPng(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+}
+
+// The size from the header, after a walk over every chunk: a file cut short, a chunk running past
+// the end or a missing header, image data or end chunk is refused here, at load time, without
+// inflating anything.
+bool ReadPngShape(std::span<const uint8_t> bytes, int& width, int& height, std::string& why) {
+    size_t at = 8;
+    bool header = false, data = false;
+    while (true) {
+        if (bytes.size() - at < 12) {
+            why = "the PNG file is cut short";
+            return false;
+        }
+        uint32_t length = BigEndian32(&bytes[at]);
+        std::string_view type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+        if (length > bytes.size() - at - 12) {
+            why = "a PNG chunk runs past the end of the file";
+            return false;
+        }
+        const uint8_t* body = &bytes[at + 8];
+        if (!header) {
+            if (type != "IHDR" || length != 13) {
+                why = "the PNG file does not start with its header";
+                return false;
+            }
+            uint32_t w = BigEndian32(body), h = BigEndian32(body + 4);
+            if (w == 0 || h == 0 || w > static_cast<uint32_t>(kMaxSide) || h > static_cast<uint32_t>(kMaxSide)) {
+                why = "picture size " + std::to_string(w) + " x " + std::to_string(h) + " is outside 1.." +
+                      std::to_string(kMaxSide);
+                return false;
+            }
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+            header = true;
+        } else if (type == "IDAT") {
+            data = true;
+        } else if (type == "IEND") {
+            if (!data) why = "the PNG file has no image data";
+            return data;
+        }
+        at += 12 + length;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> DecodePicture(std::span<const uint8_t> bytes, std::string_view name) {
+    Pixels pixels;
+    std::string why;
+    if (!DecodePixels(bytes, pixels, why)) {
+        Log::Error("picture " + Label(name) + ": " + why);
+        return nullptr;
+    }
+    auto picture = std::make_shared<Picture>(pixels.width, pixels.height, std::move(pixels.rgba));
+    picture->SetName(std::string(name));
     return picture;
+}
+
+std::shared_ptr<Picture> OpenPicture(std::vector<uint8_t> bytes, std::string_view name) {
+    if (!IsPng(bytes)) return DecodePicture(bytes, name);
+    int width = 0, height = 0;
+    std::string why;
+    if (!ReadPngShape(bytes, width, height, why)) {
+        Log::Error("picture " + Label(name) + ": " + why);
+        return nullptr;
+    }
+    auto picture = std::make_shared<Picture>();
+    picture->_width = width;
+    picture->_height = height;
+    picture->_encoded = std::make_unique<Picture::Encoded>();
+    picture->_encoded->bytes = std::move(bytes);
+    picture->_pending.store(true, std::memory_order_release);
+    picture->SetName(std::string(name));
+    return picture;
+}
+
+void Picture::Decode() const {
+    if (!_pending.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> lock(_encoded->mutex);
+    if (!_pending.load(std::memory_order_relaxed)) return;
+    Pixels pixels;
+    std::string why;
+    bool done = DecodePixels(_encoded->bytes, pixels, why);
+    if (done && (pixels.width != _width || pixels.height != _height)) {
+        why = "decoded as " + std::to_string(pixels.width) + " x " + std::to_string(pixels.height) +
+              ", not the header's " + std::to_string(_width) + " x " + std::to_string(_height);
+        done = false;
+    }
+    if (done) {
+        _pixels = std::move(pixels.rgba);
+    } else {
+        Log::Error("picture " + Label(_name) + ": " + why + "; it shows as transparent");
+        _pixels.assign(ByteSize(), 0);
+    }
+    _pending.store(false, std::memory_order_release);
+}
+
+bool Picture::ReleasePixels() const {
+    if (!_encoded) return false;
+    std::lock_guard<std::mutex> lock(_encoded->mutex);
+    if (_encoded->bytes.empty() || _pending.load(std::memory_order_relaxed)) return false;
+    std::vector<uint8_t>().swap(_pixels);
+    _pending.store(true, std::memory_order_release);
+    return true;
+}
+
+void Picture::ForgetFile() {
+    if (!_encoded) return;
+    std::lock_guard<std::mutex> lock(_encoded->mutex);
+    std::vector<uint8_t>().swap(_encoded->bytes);
 }
 
 std::shared_ptr<Picture> LoadPictureFromFile(const std::string& path) {

@@ -26,6 +26,7 @@ SDL_Texture* TextureCache::Get(const Picture& picture) {
     auto [it, added] = _entries.try_emplace(picture.Id());
     Entry& entry = it->second;
     if (added) entry.liveness = picture.Liveness();
+    entry.lastFrame = _frame;
     if (entry.texture && entry.version == picture.Version()) return entry.texture;
     if (!added && !entry.texture && entry.version == picture.Version()) return nullptr;  // refused before
     return Upload(picture, entry);
@@ -42,9 +43,11 @@ SDL_Texture* TextureCache::Upload(const Picture& picture, Entry& entry) {
         SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
     }
+    // A GPU renderer takes the picture's layout as it is; the software one gets the layout its
+    // blitters are fastest with (and blend as the shortcuts expect).
+    Uint32 format = _releasePictures ? SDL_PIXELFORMAT_RGBA32 : kTextureFormat;
     if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
-                                          picture.Width(), picture.Height());
+        entry.texture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STATIC, picture.Width(), picture.Height());
         if (!entry.texture) {
             Log::Error("render: no texture for picture " + picture.Name() + " (" + std::to_string(picture.Width()) +
                        " x " + std::to_string(picture.Height()) + "): " + SDL_GetError());
@@ -56,10 +59,14 @@ SDL_Texture* TextureCache::Upload(const Picture& picture, Entry& entry) {
     }
     SDL_SetTextureScaleMode(entry.texture, picture.Smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     int pitch = picture.Width() * 4;
-    _converted.resize(picture.ByteSize());
-    SDL_ConvertPixels(picture.Width(), picture.Height(), SDL_PIXELFORMAT_RGBA32, picture.Data(), pitch, kTextureFormat,
-                      _converted.data(), pitch);
-    SDL_UpdateTexture(entry.texture, nullptr, _converted.data(), pitch);
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(entry.texture, nullptr, picture.Data(), pitch);
+    } else {
+        _converted.resize(picture.ByteSize());
+        SDL_ConvertPixels(picture.Width(), picture.Height(), SDL_PIXELFORMAT_RGBA32, picture.Data(), pitch, format,
+                          _converted.data(), pitch);
+        SDL_UpdateTexture(entry.texture, nullptr, _converted.data(), pitch);
+    }
     entry.opaque = true;
     const uint8_t* data = picture.Data();
     for (size_t i = 3; i < picture.ByteSize(); i += 4)
@@ -67,6 +74,7 @@ SDL_Texture* TextureCache::Upload(const Picture& picture, Entry& entry) {
             entry.opaque = false;
             break;
         }
+    if (_releasePictures) picture.ReleasePixels();
     return entry.texture;
 }
 
@@ -77,10 +85,15 @@ size_t TextureCache::ScaledKeyHash::operator()(const ScaledKey& k) const {
 }
 
 namespace {
-// Stretched copies kept at most this many pixels in all: a few screens' worth.
-constexpr int64_t kScaledPixelBudget = 8 * 1024 * 1024;
+// Stretched copies kept at most this many screens' worth of pixels in all: the layers drawn over
+// each other on one screen (pitch, panels, the picture under a popup) fit, a shop's worth of
+// pages off the screen do not.
+constexpr int64_t kScaledScreens = 3;
 // A stretch not drawn for this many frames is let go.
 constexpr int64_t kScaledIdleFrames = 120;
+// A texture not drawn for this many frames (a few seconds) is let go; a screen that comes back
+// uploads it again.
+constexpr int64_t kTextureIdleFrames = 300;
 }  // namespace
 
 SDL_Texture* TextureCache::GetScaled(const Picture& picture, const SDL_Rect& src, int width, int height) {
@@ -107,7 +120,7 @@ SDL_Texture* TextureCache::GetScaled(const Picture& picture, const SDL_Rect& src
     if (scaled.texture) return scaled.texture;
     if (scaled.refused || scaled.firstFrame == _frame) return nullptr;  // asked for on one frame only, so far
     int64_t pixels = static_cast<int64_t>(width) * height;
-    if (_scaledPixels + pixels > kScaledPixelBudget) return nullptr;
+    if (_scaledPixels + pixels > _scaledBudget) return nullptr;
     scaled.texture = Stretch(picture, src, width, height);
     scaled.refused = scaled.texture == nullptr;
     if (scaled.texture) _scaledPixels += pixels;
@@ -140,10 +153,14 @@ SDL_Texture* TextureCache::Stretch(const Picture& picture, const SDL_Rect& src, 
     return texture;
 }
 
+void TextureCache::SetScreenPixels(int64_t pixels) { _scaledBudget = kScaledScreens * std::max<int64_t>(pixels, 0); }
+
 void TextureCache::Sweep() {
     ++_frame;
     for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->second.liveness.expired()) {
+        // A refused texture keeps its entry, so the refusal is not logged again.
+        bool idle = it->second.texture && _frame - it->second.lastFrame > kTextureIdleFrames;
+        if (it->second.liveness.expired() || idle) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = _entries.erase(it);
         } else {
@@ -166,12 +183,17 @@ void TextureCache::Sweep() {
 SdlPainter::SdlPainter(SDL_Renderer* renderer, Vec2 screenSize, SDL_Surface* target, bool shortcuts)
     : Painter(screenSize), _renderer(renderer), _target(shortcuts ? target : nullptr), _textures(renderer) {
     SDL_RendererInfo info{};
+    bool softwareRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // Only SDL's software renderer gains from the shortcuts; a GPU scales and blends for nothing.
-    _software = shortcuts && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _software = shortcuts && softwareRenderer;
     if (!_software) _target = nullptr;
+    // A GPU renderer keeps its own copy of every texture; the software one draws from the
+    // textures' surfaces and its shortcuts stretch from the pictures.
+    _textures.SetReleasePictures(!softwareRenderer);
 }
 
 void SdlPainter::Begin(Vec2 screenSize, Color background) {
+    _textures.SetScreenPixels(std::llround(screenSize.x) * std::llround(screenSize.y));
     _textures.Sweep();
     BeginFrame(screenSize);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);

@@ -14,7 +14,8 @@ PictureAsset::PictureAsset(std::shared_ptr<engine::Picture> picture)
 
 std::shared_ptr<engine::Asset> PictureAsset::Decode(const std::string& path, std::vector<uint8_t> bytes) {
     std::string name = std::filesystem::path(path).stem().string();
-    std::shared_ptr<engine::Picture> picture = engine::DecodePicture(bytes, name);
+    // Only checked here; the pixels are decoded when the picture is first drawn.
+    std::shared_ptr<engine::Picture> picture = engine::OpenPicture(std::move(bytes), name);
     if (!picture) throw std::runtime_error("not a picture");
     return std::make_shared<PictureAsset>(std::move(picture));
 }

@@ -10,7 +10,8 @@
 
 namespace Tromlet {
 
-// A picture by address (PNG), with the whole picture as its sprite.
+// A picture by address (PNG), with the whole picture as its sprite. Its pixels stay in the file's
+// form until the picture is first drawn (see engine::OpenPicture).
 class PictureAsset : public engine::Asset {
 public:
     static constexpr const char* KindName = "picture";

@@ -10,6 +10,7 @@
 #include "game/framework/AssetKinds.h"
 #include "game/framework/Const.h"
 #include "game/framework/Enum.h"
+#include "game/framework/PictureShelf.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/tutorial/TutorialTemplates.h"
 #include "game/scenes/GameTemplates.h"
@@ -33,7 +34,9 @@ void AddAssetLoader(engine::World& world) {
         loader = &world.AddSystem<engine::AssetLoader>(world);
         loader->LoadCatalogue();
     }
-    RegisterAssetKinds(*loader);
+    PictureShelf* shelf = world.GetSystem<PictureShelf>();
+    if (!shelf) shelf = &world.AddSystem<PictureShelf>();
+    RegisterAssetKinds(*loader, shelf);
 }
 
 }  // namespace

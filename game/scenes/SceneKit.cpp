@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/framework/PictureAsset.h"
 #include "game/popups/Translate.h"
+#include "game/scenes/ScenePictures.h"
 
 namespace Tromlet::Kit {
 
@@ -22,7 +23,7 @@ std::shared_ptr<const engine::Picture> OptionalPicture(engine::World& world, con
     const engine::CatalogueEntry* entry = loader ? loader->Catalogue().Find(address) : nullptr;
     if (!entry || entry->kind != PictureAsset::KindName) return nullptr;
     try {
-        auto picture = PictureAsset::ReadFile((std::filesystem::path(loader->Root()) / entry->path).string());
+        auto picture = ReadScenePicture(world, (std::filesystem::path(loader->Root()) / entry->path).string());
         return picture->GetSprite().GetPicture();
     } catch (const std::exception& e) {
         engine::Log::Error("The picture '" + address + "' did not load: " + e.what());

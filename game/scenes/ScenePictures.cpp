@@ -7,8 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/framework/PictureAsset.h"
+#include "game/framework/PictureShelf.h"
 
 namespace Tromlet {
+
+std::shared_ptr<PictureAsset> ReadScenePicture(engine::World& world, const std::string& path) {
+    if (auto* shelf = world.GetSystem<PictureShelf>()) return shelf->Get(path);
+    return PictureAsset::ReadFile(path);
+}
 
 engine::Sprite ScenePicture(engine::World& world, const std::string& address) {
     auto* loader = world.GetSystem<engine::AssetLoader>();
@@ -18,7 +24,7 @@ engine::Sprite ScenePicture(engine::World& world, const std::string& address) {
         return {};
     }
     try {
-        auto picture = PictureAsset::ReadFile((std::filesystem::path(loader->Root()) / entry->path).string());
+        auto picture = ReadScenePicture(world, (std::filesystem::path(loader->Root()) / entry->path).string());
         return picture->GetSprite();
     } catch (const std::exception& e) {
         engine::Log::Error("The picture '" + address + "' did not load: " + e.what());

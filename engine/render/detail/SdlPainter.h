@@ -17,7 +17,8 @@ namespace engine::detail {
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // Textures of one SDL renderer, made from pictures when first drawn and remade when the picture
-// changes; textures of pictures that have gone away are dropped by Sweep.
+// changes; textures of pictures that have gone away, or that have not been drawn for a while,
+// are dropped by Sweep, so what is kept follows what the screen shows.
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
@@ -27,6 +28,10 @@ public:
 
     // nullptr (logged once per picture) when the backend refuses the texture.
     SDL_Texture* Get(const Picture& picture);
+    // For a GPU renderer, which keeps its own copy of a texture's pixels: an opened picture's
+    // pixels are let go once uploaded (they decode again if read), and textures take the
+    // pictures' own layout, so nothing is converted on the way.
+    void SetReleasePictures(bool release) { _releasePictures = release; }
     // Whether every pixel of the picture is opaque, known once Get has made its texture.
     bool Opaque(const Picture& picture) const;
     // The part src of the picture already stretched to width x height with the picture's filter,
@@ -37,12 +42,18 @@ public:
     // Called once a frame: drops what belongs to pictures that went away, and stretches unused
     // for a while.
     void Sweep();
+    // The stretches kept are bounded by what one screen shows: together at most a few times
+    // the screen's pixels (see kScaledScreens).
+    void SetScreenPixels(int64_t pixels);
+    int64_t ScaledPixels() const { return _scaledPixels; }
+    int64_t ScaledPixelBudget() const { return _scaledBudget; }
     size_t Count() const { return _entries.size(); }
 
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
+        int64_t lastFrame = 0;
         int width = 0;
         int height = 0;
         bool opaque = false;
@@ -71,6 +82,8 @@ private:
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
     int64_t _frame = 0;
     int64_t _scaledPixels = 0;
+    int64_t _scaledBudget = 0;
+    bool _releasePictures = false;
     std::vector<uint8_t> _converted;
 };
 

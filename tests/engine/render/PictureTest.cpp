@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,6 +96,88 @@ TEST(PictureTest, CopiesAreNewPicturesAndEditsCountAsChanges) {
     EXPECT_TRUE(a.Empty());
     { Picture gone = std::move(moved); }
     EXPECT_TRUE(weak.expired());
+}
+
+// The PNG bytes of the gradient, and where its first image-data chunk starts.
+std::vector<uint8_t> GradientPng(size_t& dataChunk) {
+    std::vector<uint8_t> png = engine::EncodePng(Gradient(5, 3));
+    const std::string_view idat = "IDAT";
+    auto at = std::search(png.begin(), png.end(), idat.begin(), idat.end());
+    dataChunk = static_cast<size_t>(at - png.begin()) - 4;
+    return png;
+}
+
+TEST(PictureTest, AnOpenedPngKnowsItsSizeAndDecodesOnFirstRead) {
+    size_t dataChunk = 0;
+    std::vector<uint8_t> png = GradientPng(dataChunk);
+    auto opened = engine::OpenPicture(png, "gradient");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Width(), 5);
+    EXPECT_EQ(opened->Height(), 3);
+    EXPECT_EQ(opened->Name(), "gradient");
+    EXPECT_FALSE(opened->Decoded());
+
+    Picture original = Gradient(5, 3);
+    EXPECT_EQ(opened->PixelAt(4, 2), original.PixelAt(4, 2));
+    EXPECT_TRUE(opened->Decoded());
+    EXPECT_EQ(std::memcmp(opened->Data(), original.Data(), original.ByteSize()), 0);
+
+    // Released pixels come back the same; an edited picture keeps its pixels.
+    EXPECT_TRUE(opened->ReleasePixels());
+    EXPECT_FALSE(opened->Decoded());
+    EXPECT_EQ(std::memcmp(opened->Data(), original.Data(), original.ByteSize()), 0);
+    opened->SetPixelAt(0, 0, {1, 2, 3, 4});
+    EXPECT_FALSE(opened->ReleasePixels());
+    EXPECT_EQ(opened->PixelAt(0, 0), (Rgba8{1, 2, 3, 4}));
+    EXPECT_FALSE(engine::Picture(2, 2).ReleasePixels());
+
+    // A copy of an undecoded picture has the pixels too.
+    auto again = engine::OpenPicture(png, "gradient");
+    Picture copy = *again;
+    EXPECT_EQ(copy.PixelAt(4, 2), original.PixelAt(4, 2));
+}
+
+// A PNG whose shape is wrong is refused when it is opened, with the reason; only bytes that look
+// whole but do not inflate get as far as the first read.
+TEST(PictureTest, ABrokenPngIsRefusedWhenOpened) {
+    size_t dataChunk = 0;
+    const std::vector<uint8_t> png = GradientPng(dataChunk);
+    auto with = [&](auto change) {
+        std::vector<uint8_t> bytes = png;
+        change(bytes);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cut short", std::vector<uint8_t>(png.begin(), png.begin() + dataChunk + 10), "cut short"},
+        {"cut in a chunk", std::vector<uint8_t>(png.begin(), png.begin() + dataChunk + 14), "runs past the end"},
+        {"no end chunk", std::vector<uint8_t>(png.begin(), png.end() - 12), "cut short"},
+        {"no header", with([](auto& b) { b[12] = 'X'; }), "does not start with its header"},
+        {"zero width", with([](auto& b) { b[16] = b[17] = b[18] = b[19] = 0; }), "0 x 3"},
+        {"huge chunk", with([&](auto& b) { b[dataChunk] = 0x7F; }), "runs past the end"},
+        {"no image data", with([&](auto& b) { std::memcpy(&b[dataChunk + 4], "abcd", 4); }), "no image data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        EXPECT_EQ(engine::OpenPicture(c.bytes, "broken.png"), nullptr);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("broken.png")) << c.reason;
+        EXPECT_TRUE(log.Contains(c.reason));
+    }
+
+    engine::LogCapture log;
+    auto damaged = engine::OpenPicture(with([&](auto& b) { b[dataChunk + 8] ^= 0xFF; }), "damaged.png");
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(damaged->PixelAt(1, 1), Rgba8{});
+    EXPECT_EQ(damaged->PixelAt(2, 2), Rgba8{});
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("damaged.png"));
 }
 
 TEST(PictureTest, SpriteRectanglesAreCheckedAndGiveUv) {

@@ -12,6 +12,7 @@
 
 #include "Stage.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/detail/SdlPainter.h"
 
 namespace {
 
@@ -182,6 +183,38 @@ TEST(SoftwareShortcuts, StretchFollowsAChangedPicture) {
     auto after = frame.stage.Shoot();
     EXPECT_EQ(rendertest::AtScreen(*after, 270, 480), rendertest::kBlue);
     EXPECT_EQ(rendertest::AtScreen(*after, 225, 435), rendertest::kBlue);
+}
+
+// The stretches kept together stay within a few screens' worth of pixels of the screen drawn;
+// one that would go past is drawn the plain way instead.
+TEST(SoftwareShortcuts, KeptStretchesAreBoundedByTheScreen) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, engine::detail::kTextureFormat);
+    ASSERT_TRUE(target);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(renderer);
+    {
+        engine::detail::TextureCache cache(renderer);
+        cache.SetScreenPixels(100 * 100);
+        EXPECT_EQ(cache.ScaledPixelBudget(), 3 * 100 * 100);
+        Picture picture(40, 40, Rgba8{10, 200, 30, 255});
+        const SDL_Rect whole{0, 0, 40, 40};
+        // Each stretch is kept once asked for on a second frame.
+        auto ask = [&](int size) {
+            cache.GetScaled(picture, whole, size, size);
+            cache.Sweep();
+            return cache.GetScaled(picture, whole, size, size);
+        };
+        EXPECT_NE(ask(150), nullptr);  // 22,500 pixels
+        EXPECT_EQ(ask(100), nullptr);  // 10,000 more would pass 30,000
+        EXPECT_NE(ask(50), nullptr);   // 2,500 more fit
+        EXPECT_EQ(cache.ScaledPixels(), 150 * 150 + 50 * 50);
+
+        // A larger screen makes room.
+        cache.SetScreenPixels(200 * 200);
+        EXPECT_NE(ask(100), nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
