@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -211,6 +212,8 @@ struct BenchServer {
         api = std::make_unique<RequestApi>(*store, config);
         http.port = 0;
         http.threads = threads;
+        http.maxPerAddress = 4096;  // every client of the benchmark is on loopback
+        if (const char* io = std::getenv("KV_BENCH_IO_THREADS")) http.ioThreads = std::atoi(io);
         http.gameUsername = "benchgameus";
         http.gamePassword = "bench-password-18c";
         http.contentUsername = "benchconte";

@@ -408,9 +408,23 @@ private:
                 body = R"({"error":1001,"message":"Undefined error","data":null})";
             }
         }
-        asio::post(Tcp().get_executor(), [self = this->shared_from_this(), status, body = std::move(body),
-                                          extra = std::move(extra)]() mutable {
-            self->Answer(status, std::move(body), std::move(extra));
+        // The answer goes out from here when the socket takes it at once, so the client need not
+        // wait for the connection's thread to wake; that thread then only reads on.
+        if (_front.stopping) _keepAlive = false;
+        _answer = Compose(status, body, extra, _keepAlive);
+        ssize_t sent = 0;
+        int sendError = 0;
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            sent = ::send(Tcp().socket().native_handle(), _answer.data(), _answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (sent < 0) {
+                sendError = errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : errno;
+                sent = 0;
+            }
+        }
+        asio::post(Tcp().get_executor(), [self = this->shared_from_this(), status, sent, sendError] {
+            if (sendError != 0) return self->Written(status, ErrorCode(sendError, boost::system::system_category()));
+            if (static_cast<size_t>(sent) == self->_answer.size()) return self->Written(status, {});
+            self->Send(status, static_cast<size_t>(sent));
         });
     }
 
@@ -423,26 +437,41 @@ private:
         Answer(status, StatusBody(status), "");
     }
 
-    void Answer(int status, std::string body, std::string extra) {
+    static std::string Compose(int status, const std::string& body, const std::string& extra, bool keepAlive) {
+        std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n";
+        if (status != 204) {
+            answer += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+        }
+        answer += extra;
+        answer += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+        answer += body;
+        return answer;
+    }
+
+    // An answer made on the connection's thread.
+    void Answer(int status, const std::string& body, const std::string& extra) {
         _busy = true;
         if (_front.stopping) _keepAlive = false;
-        _answer = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n";
-        if (status != 204) {
-            _answer += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
-        }
-        _answer += extra;
-        _answer += _keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-        _answer += body;
+        _answer = Compose(status, body, extra, _keepAlive);
+        Send(status, 0);
+    }
+
+    // Writes what is left of the answer from offset on.
+    void Send(int status, size_t offset) {
         Tcp().expires_after(Millis(_front.options.requestSeconds));
-        asio::async_write(_stream, asio::buffer(_answer),
+        asio::async_write(_stream, asio::buffer(_answer) + offset,
                           [self = this->shared_from_this(), status](const ErrorCode& ec, size_t) {
-                              self->_busy = false;
-                              self->_answer.clear();
-                              if (self->_front.log) self->_front.log(DescribeRequest(self->_note, status, self->_address));
-                              if (!ec && self->_linger && !self->_front.stopping) return self->Linger();
-                              if (ec || !self->_keepAlive || self->_front.stopping) return self->Close();
-                              self->ReadRequest();
+                              self->Written(status, ec);
                           });
+    }
+
+    void Written(int status, const ErrorCode& ec) {
+        _busy = false;
+        _answer.clear();
+        if (_front.log) _front.log(DescribeRequest(_note, status, _address));
+        if (!ec && _linger && !_front.stopping) return Linger();
+        if (ec || !_keepAlive || _front.stopping) return Close();
+        ReadRequest();
     }
 
     // After a refusal the client may still be sending what was refused; closing with it unread
