@@ -474,7 +474,9 @@ void BM_ServerMisbehavingClients(benchmark::State& state) {
         players.push_back(server.NewPlayer(""));
         int within1s = 0, within100ms = 0, asked = 0;
         auto due = Clock::now();
-        for (int i = 0; i < 50; ++i) {
+        const auto end = due + std::chrono::seconds(5);
+        // Ten a second for five seconds; a request that waits its full two seconds delays the rest.
+        for (int i = 0; i < 50 && Clock::now() < end; ++i) {
             std::this_thread::sleep_until(due);
             due += std::chrono::milliseconds(100);
             Player p = server.NewPlayer("");
