@@ -355,5 +355,30 @@ TEST_F(ServerConnectionTest, SlowAndIdleClientsDoNotDelayOthersOrTheStop) {
     trickle.join();
 }
 
+// With --reuse-port a second process listens on the same port and both answer; without it the
+// port is refused as taken.
+TEST_F(ServerConnectionTest, ReusePortLetsSeveralProcessesShareOnePort) {
+    ServerProcess first(dir.Path(), {"--reuse-port"});
+    ASSERT_TRUE(first.Start()) << first.Failure();
+    const std::string port = std::to_string(first.Port());
+    TempDir other;
+    WriteSettings(other.Path(), secrets);
+    std::ofstream(other.Path() / "policy.txt") << "Policy";
+    ServerProcess second(other.Path(), {"--reuse-port", "--port", port});
+    ASSERT_TRUE(second.Start()) << second.Failure();
+    EXPECT_EQ(second.Port(), first.Port());
+    ServerProcess refused(other.Path(), {"--port", port});
+    EXPECT_FALSE(refused.Start());
+    EXPECT_NE(refused.Log().find("Cannot listen"), std::string::npos) << refused.Log();
+
+    // The kernel deals connections to both; each answers alone once the other has gone.
+    TestClient client("http", first.Port(), secrets);
+    EXPECT_EQ(client.Content("get_privacy").error, 0);
+    EXPECT_EQ(first.Stop(), 0);
+    TestClient afterwards("http", second.Port(), secrets);
+    EXPECT_EQ(afterwards.Content("get_privacy").error, 0);
+    EXPECT_EQ(second.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace kvtest
