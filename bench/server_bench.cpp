@@ -491,13 +491,14 @@ void BM_ServerMisbehavingClients(benchmark::State& state) {
             players.front().latenciesUs.push_back(us);
             if (error != 0) ++players.front().failures;
         }
+        // Drops before the stop: what the server's deadlines and caps cut off.
+        const int reconnects = misbehavers->Reconnects();
         // The stop is waited for at most ten seconds with the clients still there; then they go.
         std::atomic<double> stopSeconds{-1};
         std::thread stopper([&] { stopSeconds = server.Stop(); });
         auto until = Clock::now() + std::chrono::seconds(10);
         while (stopSeconds < 0 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const double stopTook = stopSeconds < 0 ? 10.0 : stopSeconds.load();
-        const int reconnects = misbehavers->Reconnects();
         misbehavers.reset();
         stopper.join();
         Report(state, players, 5.0);
