@@ -274,7 +274,7 @@ private:
         _scanned = 0;
         _started = false;
         _note = RequestNote{};
-        _continueSent = false;
+        _headerSeen = false;
         if (_buffer.size() > 0) {
             BeginRequest();
             return Feed();
@@ -320,18 +320,19 @@ private:
             } else {
                 _scanned = 0;
             }
-            if (ec == http::error::need_more) break;
+            const bool needMore = ec == http::error::need_more;
+            if (needMore) ec = {};
             if (ec == http::error::header_limit) return Refuse(431);
             if (ec == http::error::body_limit) return Refuse(413);
             if (ec) return Refuse(400);
-            if (_parser->is_header_done() && !_continueSent) {
-                _continueSent = true;
+            if (_parser->is_header_done() && !_headerSeen) {
+                _headerSeen = true;
                 NoteRequest(_note, _parser->get());
                 if (beast::iequals(_parser->get()[http::field::expect], "100-continue") && !_parser->is_done()) {
                     return SendContinue();
                 }
             }
-            if (used == 0) break;
+            if (needMore || used == 0) break;
         }
         if (_parser->is_done()) return Dispatch();
         ReadMore();
@@ -502,7 +503,7 @@ private:
     int _lines = 0;
     size_t _scanned = 0;
     bool _started = false;
-    bool _continueSent = false;
+    bool _headerSeen = false;
     bool _keepAlive = true;
     bool _linger = false;
     bool _busy = false;
