@@ -213,6 +213,7 @@ struct BenchServer {
         http.port = 0;
         http.threads = threads;
         http.maxPerAddress = 4096;  // every client of the benchmark is on loopback
+        // KV_BENCH_IO_THREADS tries another number of connection threads than the default.
         if (const char* io = std::getenv("KV_BENCH_IO_THREADS")) http.ioThreads = std::atoi(io);
         http.gameUsername = "benchgameus";
         http.gamePassword = "bench-password-18c";
