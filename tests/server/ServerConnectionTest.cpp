@@ -355,6 +355,31 @@ TEST_F(ServerConnectionTest, SlowAndIdleClientsDoNotDelayOthersOrTheStop) {
     trickle.join();
 }
 
+// The connection options refuse values that cannot work, naming the option.
+TEST_F(ServerConnectionTest, ConnectionOptionsRefuseUnusableValues) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--cors-origin", "*"}, "--cors-origin"},
+        {{"--cors-origin", "https://play.example.com/game"}, "without a path"},
+        {{"--cors-origin", "play.example.com"}, "--cors-origin"},
+        {{"--queue", "0"}, "--queue"},
+        {{"--request-timeout", "0"}, "--request-timeout"},
+        {{"--idle-timeout", "-1"}, "--idle-timeout"},
+        {{"--max-header-lines", "many"}, "--max-header-lines"},
+        {{"--max-header-bytes", "10"}, "--max-header-bytes"},
+        {{"--max-per-address", "0"}, "--max-per-address"},
+        {{"--reuse-port=1"}, "takes no value"},
+    };
+    for (const Case& c : cases) {
+        RunResult result = RunServerToEnd(c.args);
+        EXPECT_EQ(result.exitCode, 2) << c.args[0] << ": " << result.stderrText;
+        EXPECT_NE(result.stderrText.find(c.message), std::string::npos) << c.args[0] << ": " << result.stderrText;
+    }
+}
+
 // With --reuse-port a second process listens on the same port and both answer; without it the
 // port is refused as taken.
 TEST_F(ServerConnectionTest, ReusePortLetsSeveralProcessesShareOnePort) {
