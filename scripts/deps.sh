@@ -10,7 +10,7 @@ packages=(
   fonts-crosextra-carlito fonts-liberation2 fonts-league-spartan
   xvfb xauth clang libclang-rt-14-dev vorbis-tools
   libcairo2-dev
-  libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql
+  libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql libboost-dev libboost-system-dev
 )
 
 missing=()

@@ -1,28 +1,38 @@
 #pragma once
 #include <cstddef>
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/server/RequestApi.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace kickvane::server {
 
 struct HttpOptions {
     std::string bind = "127.0.0.1";  // loopback unless told otherwise
     int port = 8080;                 // 0: any free port (Bind reports which)
-    size_t maxBody = 64 * 1024;      // bytes; a larger body is refused with 413
-    int threads = 64;                // connections served at once; each keep-alive connection holds one
+    size_t maxBody = 64 * 1024;      // bytes of a body however it is sent; a larger one is refused with 413
+    int threads = 64;                // workers that run requests; connections wait for them without holding one
     std::string tlsCert, tlsKey;     // PEM files; both set means HTTPS
     // Basic credentials of each path.
     std::string gameUsername, gamePassword;
     std::string contentUsername, contentPassword;
+
+    // What a client may ask of the connection side. Every limit is held by the front without a
+    // worker, so no number of slow or idle clients can keep a request from one.
+    double requestSeconds = 10;       // from a request's first byte (or the TLS greeting) to its last
+    double idleSeconds = 5;           // a keep-alive connection with no request in progress is closed after this
+    size_t maxHeaderBytes = 16 * 1024;  // the request line and header block; more is refused with 431
+    int maxHeaderLines = 100;         // header lines of one request; more is refused with 431
+    int maxConnections = 10000;       // open connections in all; more are closed as they come
+    int maxPerAddress = 256;          // open connections of one client address
+    int queueLimit = 256;             // requests waiting for a worker; past it the answer is 503 at once
+    int ioThreads = 2;                // threads that read and write connections
+    bool reusePort = false;           // SO_REUSEPORT: several processes share the port, the kernel spreads connections
+    std::vector<std::string> corsOrigins;  // browser origins given CORS headers, exactly as the Origin header names them
 };
 
 // A failure to set the server up: a certificate or key that does not load, an address that cannot
@@ -33,7 +43,9 @@ public:
 };
 
 // The HTTP side of the reference server: the two paths "/api/v2/request" and "/api/v1/request",
-// each behind its own Basic credentials, with one log line per request.
+// each behind its own Basic credentials, with one log line per request. Connections are read and
+// written by a few event-driven threads; a request that has fully arrived goes to a bounded queue
+// of a pool of workers, which run the request handler.
 class HttpFront {
 public:
     using LogLine = std::function<void(std::string_view)>;
@@ -45,19 +57,14 @@ public:
     int Bind();
     // Serves until Stop; false when the server failed.
     bool Run();
-    // May be called from any thread, also before Run has started.
+    // May be called from any thread, also before Run has started. Returns when Run has ended,
+    // within about a second whatever the clients do.
     void Stop();
 
-private:
-    struct State;
-    void Route();
+    struct Impl;
 
-    RequestApi& _api;
-    HttpOptions _options;
-    LogLine _log;
-    std::unique_ptr<httplib::Server> _server;
-    std::unique_ptr<State> _state;
-    std::function<void(int)> _widenBacklog;
+private:
+    std::unique_ptr<Impl> _impl;
 };
 
 }  // namespace kickvane::server

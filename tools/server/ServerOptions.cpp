@@ -92,7 +92,17 @@ void PrintUsage(std::ostream& out) {
            "  --token-lifetime S     seconds a session token is valid (default 3600)\n"
            "  --grace S              seconds a renewed token can be renewed again (default 10)\n"
            "  --max-body BYTES       largest request body (default 65536)\n"
-           "  --threads N            connections served at once (default 64)\n"
+           "  --threads N            workers that run requests (default 64)\n"
+           "  --io-threads N         threads that read and write connections (default 2)\n"
+           "  --queue N              requests waiting for a worker; past it 503 (default 256)\n"
+           "  --request-timeout S    seconds for a whole request to arrive (default 10)\n"
+           "  --idle-timeout S       seconds an idle keep-alive connection stays open (default 5)\n"
+           "  --max-header-bytes N   largest request line and header block; past it 431 (default 16384)\n"
+           "  --max-header-lines N   most header lines of a request; past it 431 (default 100)\n"
+           "  --max-connections N    open connections in all (default 10000)\n"
+           "  --max-per-address N    open connections of one client address (default 256)\n"
+           "  --cors-origin ORIGIN   a browser origin allowed to call the server (repeatable)\n"
+           "  --reuse-port           share the port with other server processes (SO_REUSEPORT)\n"
            "  --tls-cert FILE        PEM certificate; with --tls-key serves HTTPS\n"
            "  --tls-key FILE         PEM private key\n"
            "  --help, --version\n";
@@ -110,9 +120,9 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
             flag = flag.substr(0, eq);
             inlineValue = true;
         }
-        if (flag == "--help" || flag == "--version") {
+        if (flag == "--help" || flag == "--version" || flag == "--reuse-port") {
             if (inlineValue) throw UsageError(flag + " takes no value");
-            (flag == "--help" ? options.help : options.version) = true;
+            (flag == "--help" ? options.help : flag == "--version" ? options.version : options.http.reusePort) = true;
             continue;
         }
         auto next = [&]() -> const std::string& {
@@ -149,6 +159,33 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
             options.http.maxBody = static_cast<size_t>(ParseWhole(flag, next(), 256, 64L * 1024 * 1024));
         } else if (flag == "--threads") {
             options.http.threads = ParseWhole(flag, next(), 1, 1024);
+        } else if (flag == "--io-threads") {
+            options.http.ioThreads = ParseWhole(flag, next(), 1, 64);
+        } else if (flag == "--queue") {
+            options.http.queueLimit = ParseWhole(flag, next(), 1, 1000000);
+        } else if (flag == "--request-timeout") {
+            options.http.requestSeconds = ParseNumber(flag, next(), 0.05, 600);
+        } else if (flag == "--idle-timeout") {
+            options.http.idleSeconds = ParseNumber(flag, next(), 0.05, 3600);
+        } else if (flag == "--max-header-bytes") {
+            options.http.maxHeaderBytes = static_cast<size_t>(ParseWhole(flag, next(), 1024, 1024 * 1024));
+        } else if (flag == "--max-header-lines") {
+            options.http.maxHeaderLines = ParseWhole(flag, next(), 8, 10000);
+        } else if (flag == "--max-connections") {
+            options.http.maxConnections = ParseWhole(flag, next(), 1, 1000000);
+        } else if (flag == "--max-per-address") {
+            options.http.maxPerAddress = ParseWhole(flag, next(), 1, 1000000);
+        } else if (flag == "--cors-origin") {
+            const std::string& origin = next();
+            // An origin is a scheme and a host with its port, as a browser sends it: no path, no "*".
+            if (origin.rfind("http://", 0) != 0 && origin.rfind("https://", 0) != 0) {
+                throw UsageError("--cors-origin needs an origin such as https://play.example.com, not \"" + origin +
+                                 "\"");
+            }
+            if (origin.find('/', origin.find("://") + 3) != std::string::npos || origin.find('*') != std::string::npos) {
+                throw UsageError("--cors-origin takes an origin without a path or a wildcard, not \"" + origin + "\"");
+            }
+            options.http.corsOrigins.push_back(origin);
         } else if (flag == "--tls-cert") {
             options.http.tlsCert = next();
         } else if (flag == "--tls-key") {
