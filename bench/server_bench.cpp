@@ -203,7 +203,7 @@ struct BenchServer {
         std::error_code ec;
         fs::remove(dir / "bench.sqlite", ec);
         std::ofstream(dir / "policy.txt") << "Policy";
-        store = std::make_unique<ProfileStore>((dir / "bench.sqlite").string());
+        store = std::make_unique<SqliteStore>((dir / "bench.sqlite").string());
         ApiConfig config;
         config.serverKey = kKey;
         config.gameId = kGameId;
