@@ -132,8 +132,12 @@ engine::Routine ExtraTimeandSalary::StartCount() {
         SetShown(Retry, false);
         if (TimeText) TimeText->SetText(std::to_string(n));
         // A second of the offer; while a requested video comes up (or fails) the offer holds, so
-        // a press in its last moment is still paid.
-        for (double left = 1; left > 0;) {
+        // a press in its last moment is still paid. The frame times add up a hair short of a
+        // second (0.02 is not exact in float), so the second ends within the same slack as a
+        // timed wait of the engine: without it each second took one frame more, and the offer
+        // ran late against the round's own clock.
+        constexpr double slack = 1e-6;
+        for (double left = 1; left > slack;) {
             co_await engine::NextFrame();
             if (!_videoUnderWay) left -= GetWorld().GetTime().DeltaTime();
         }

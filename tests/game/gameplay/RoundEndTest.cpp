@@ -48,6 +48,19 @@ TEST_F(RoundEndTest, TheOfferLapsesIntoTheSettlementPaidAndSavedOnce) {
     EXPECT_EQ(User().TotalDollar, 130);
 }
 
+// The offer's three seconds are three seconds of the round's clock, frame after frame: a late
+// settlement pushes the round's interstitial into the next round.
+TEST_F(RoundEndTest, TheOfferLastsThreeSecondsOfTheRoundsClock) {
+    Play();
+    effect->TotalGoal = 1;
+    for (int i = 0; i < 1000 && !timer->TimeUp; ++i) Run(1);
+    ASSERT_TRUE(result->OfferOpen());
+    double offered = Now();
+    for (int i = 0; i < 1000 && !result->Settled(); ++i) Run(1);
+    ASSERT_TRUE(result->Settled());
+    EXPECT_NEAR(Now() - offered, 3.0, 0.01);
+}
+
 // A rewarded video takes a moment to come up after the press (0.4 s, as in a window). The offer's
 // countdown holds from the press until the video has ended or failed, so a press in the offer's
 // last moment is still paid, and a failed video hands the rest of the offer back.
