@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SlowVideoTest,
 // A due interstitial refused because another advertisement is under way was not shown: the count
 // of rounds since the last one stays, so the next round's end shows it.
 TEST_F(SlowAdsTest, ARefusedInterstitialKeepsItsRoundCount) {
-    ToTimeUp();
+    ToTimeUp(1);  // a round that scored, so the offer is there to lapse
     home->InterstitialAdsShowUp = 2;
     RunSeconds(2.8);
     ASSERT_TRUE(result->OfferOpen());
