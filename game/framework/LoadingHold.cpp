@@ -25,6 +25,8 @@ void LoadingHold::PlaceSpinner() {
     engine::Vec2 anchor = low ? engine::Vec2{0.5f, 0} : engine::Vec2{0.5f, 0.5f};
     rect->SetAnchors(anchor, anchor);
     rect->SetAnchoredPosition(low ? engine::Vec2{0, kLowSpinnerY} : engine::Vec2{});
+    if (!_fullSize) _fullSize = rect->SizeDelta();
+    rect->SetSizeDelta(low ? engine::Vec2{kLowSpinnerSize, kLowSpinnerSize} : *_fullSize);
 }
 
 bool LoadingHold::IsHeld(const engine::SceneObject* indicator, Owner owner) {

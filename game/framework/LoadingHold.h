@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <set>
 
 #include "engine/core/Component.h"
@@ -18,13 +19,18 @@ public:
     // the indicator exactly while a hold is up. Nothing for a missing indicator.
     static void Set(engine::SceneObject* indicator, Owner owner, bool held);
     static bool IsHeld(const engine::SceneObject* indicator, Owner owner);
-    // While the advertisements alone hold it, the indicator's spinner stands low on the screen,
-    // clear of the result card whose button asked for the advertisement.
-    static constexpr float kLowSpinnerY = 160;  // reference pixels up from the bottom
+    // While the advertisements alone hold it, the indicator's spinner stands low on the screen and
+    // smaller, in the strip under the result card's Home and Retry captions (the lowest words of
+    // the card, 220 reference pixels up), whose button asked for the advertisement. Turning, the
+    // spinner's square reaches out to 1.41 times its side.
+    static constexpr float kLowSpinnerY = 110;     // reference pixels up from the bottom
+    static constexpr float kLowSpinnerSize = 110;  // reference pixels a side
 
 private:
     void PlaceSpinner();
     std::set<Owner> _holds;
+    // The spinner's own size, taken before it is first made small.
+    std::optional<engine::Vec2> _fullSize;
 };
 
 }  // namespace Tromlet

@@ -27,6 +27,7 @@ TEST(LoadingSpinner, WhileAnAdvertisementLoadsTheSpinnerKeepsOffTheResultCardsWo
     result.Find("Result")->Get<engine::Animator>()->SetInteger("Event", 1);
     for (int i = 0; i < 20; ++i) world.Frame(0.02f);
     engine::LayoutRect& spinner = *front.Find("Ball")->Get<engine::LayoutRect>();
+    const engine::Vec2 fullSize = spinner.SizeDelta();
 
     LoadingHold::Set(&front, LoadingHold::Owner::Ads, true);
     world.Frame(0.02f);
@@ -43,6 +44,7 @@ TEST(LoadingSpinner, WhileAnAdvertisementLoadsTheSpinnerKeepsOffTheResultCardsWo
     LoadingHold::Set(&front, LoadingHold::Owner::Request, true);
     world.Frame(0.02f);
     EXPECT_NEAR(spinner.ScreenRect().Center().y, front.Get<engine::LayoutRect>()->ScreenRect().Center().y, 1.0f);
+    EXPECT_EQ(spinner.SizeDelta(), fullSize) << "full size again in the middle";
     LoadingHold::Set(&front, LoadingHold::Owner::Request, false);
     LoadingHold::Set(&front, LoadingHold::Owner::Ads, false);
     EXPECT_FALSE(front.ActiveSelf());
