@@ -237,7 +237,7 @@ TEST_F(StartupScenarioTest, ASaveThatCannotBeWrittenIsToldOnceAndTriedAgainLater
     while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
     ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }, 1200, &seen));
     // The new player's records and the consent answer are each a failed save point; one popup.
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Progress Not Saved"), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Progress not saved"), 1);
     auto* save = world->GetSystem<Tromlet::LocalSave>();
     EXPECT_NE(save->SaveFailure().find("is a directory"), std::string::npos) << save->SaveFailure();
     auto* prefs = Tromlet::Manager::GetInstance()->PlayerPref.Get();
