@@ -34,8 +34,6 @@ namespace {
 constexpr double kThinkSeconds = 0.35;
 // Behind the ball by this much (world units): well inside the kick's reach of 0.8 + the ball.
 constexpr float kTapBehind = 0.55f;
-// Lined up with the goal when the ball is this close to the mouth's centre line.
-constexpr float kLinedUp = 0.45f;
 
 bool Shown(const engine::SceneObject* object) { return object && object->ActiveInHierarchy(); }
 
@@ -64,8 +62,8 @@ Autoplay::Autoplay(engine::ScriptedInputSource& source, ScreenPointOf screenPoin
 
 std::optional<AutoplaySkill> AutoplaySkill::Named(const std::string& name) {
     if (name == "normal") return AutoplaySkill{};
-    if (name == "weak") return AutoplaySkill{1.4f, 0.12f, 0.6};
-    if (name == "strong") return AutoplaySkill{0.55f, 0.0f, 0.25};
+    if (name == "weak") return AutoplaySkill{1.4f, 0.12f, 0.6, 0.45f};
+    if (name == "strong") return AutoplaySkill{0.55f, 0.0f, 0.25, 1.2f};
     return std::nullopt;
 }
 
@@ -180,7 +178,7 @@ void Autoplay::PlayBall(engine::World& world, double now) {
     if ((b - _kickedFrom).Length() < 0.05f) ++_misses;
 
     engine::Vec3 aim;
-    bool shoot = std::fabs(b.x - g.x) < kLinedUp && g.z - b.z > 0.8f;
+    bool shoot = std::fabs(b.x - g.x) < _skill.shootsWithin && g.z - b.z > 0.8f;
     if (shoot) {
         // Aimed like a player's thumb: somewhere in the wider of the two gaps the keeper leaves
         // between himself and the posts, now and then onto a post or his gloves.

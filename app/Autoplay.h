@@ -27,6 +27,9 @@ struct AutoplaySkill {
     float touchError = 0.0f;
     // Seconds between one touch and the next.
     double thinkSeconds = 0.35;
+    // How far across (world units) the ball may lie from the goal's centre line for a shot:
+    // a strong player shoots at an angle instead of dribbling the ball in line first.
+    float shootsWithin = 0.45f;
 
     // "weak", "normal" (the default) or "strong"; none for another name.
     static std::optional<AutoplaySkill> Named(const std::string& name);

@@ -18,7 +18,8 @@ SKILL_SETTINGS = {
     "weak": "shots stray 1.4 times the width of the gap the keeper leaves, the thumb lands up to 0.12 units off, "
     "0.6 s between touches",
     "normal": "shots anywhere in the gap the keeper leaves, the thumb on its mark, 0.35 s between touches",
-    "strong": "shots in the middle 55 % of the gap the keeper leaves, the thumb on its mark, 0.25 s between touches",
+    "strong": "shots in the middle 55 % of the gap the keeper leaves, the thumb on its mark, 0.25 s between touches, "
+    "shoots at an angle with the ball up to 1.2 units off the goal's centre line (the others within 0.45)",
 }
 KINDS = ["goal", "longGoal", "crossbarGoal", "longCrossbarGoal", "dribbleGoal"]
 LINE = re.compile(
@@ -182,17 +183,21 @@ def main():
         "plot 'kinds.dat' using 2:xtic(1) title 'weak', '' using 3 title 'normal', '' using 4 title 'strong'\n",
         out,
     )
+    # Prices lie close together next to what players gather, so the dollars go on a log scale and
+    # the price labels alternate between the two ends of their lines.
+    marks = priced + [{"itemtype": -1, "itemid": 0, "itemprice": sum(i["itemprice"] for i in priced)}]
     lines = "".join(
         f"set arrow from graph 0, first {i['itemprice']} to graph 1, first {i['itemprice']} nohead dt 2 lc rgb '#888888'\n"
-        f"set label '{ITEM_NAMES[i['itemtype']]} {i['itemid']} ({i['itemprice']})' at graph 0.01, first {i['itemprice']} "
+        f"set label '{ITEM_NAMES.get(i['itemtype'], 'everything')}{'' if i['itemtype'] < 0 else ' ' + str(i['itemid'])} "
+        f"({i['itemprice']})' at graph {0.01 if n % 2 == 0 else 0.80}, first {i['itemprice']} "
         "offset 0,0.45 font ',9' tc rgb '#555555'\n"
-        for i in priced
+        for n, i in enumerate(marks)
     )
     gnuplot(
         "set terminal pngcairo size 900,560 font 'Liberation Sans,12'\nset grid\nset key bottom right\n"
         "set output 'dollars-after-rounds.png'\n"
         "set title 'Dollars a player has after N rounds (median player, nothing spent) and the shop prices'\n"
-        "set xlabel 'rounds played'\nset ylabel 'dollars'\n" + lines + "plot 'dollars-after-rounds.dat' using 1:2 with lines lw 2 lc rgb '#d1495b' title 'weak', "
+        "set xlabel 'rounds played'\nset ylabel 'dollars (log scale)'\nset logscale y\nset yrange [20:*]\n" + lines + "plot 'dollars-after-rounds.dat' using 1:2 with lines lw 2 lc rgb '#d1495b' title 'weak', "
         "'' using 1:3 with lines lw 2 lc rgb '#2e86ab' title 'normal', "
         "'' using 1:4 with lines lw 2 lc rgb '#3c9d5d' title 'strong'\n",
         out,
