@@ -127,7 +127,24 @@ int Runner::Run(std::ostream& err) {
 
 int Runner::Start(std::ostream& err) {
     int exitCode = ExitOk;
-    if (!Prepare(err, exitCode)) return exitCode;
+    if (!Begin(err, exitCode)) return exitCode;
+    auto last = Clock::now();
+    for (;;) {
+        auto frameStart = Clock::now();
+        double dt = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        if (!Step(dt)) break;
+        if (_options.headless) continue;
+        int fps = _world->GetTime().TargetFrameRate() > 0 ? _world->GetTime().TargetFrameRate() : kFallbackFrameRate;
+        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+    }
+    return End();
+}
+
+bool Runner::Begin(std::ostream& err, int& exitCode) {
+    exitCode = ExitOk;
+    if (!Prepare(err, exitCode)) return false;
+    exitCode = ExitRuntimeFailure;
 
     engine::WorldOptions worldOptions;
     worldOptions.settleBackgroundWork = _options.headless;
@@ -137,7 +154,9 @@ int Runner::Start(std::ostream& err) {
         auto start = Clock::now();
         worldOptions.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     }
-    engine::World world(std::move(worldOptions));
+    // The world outlives this call: in a browser the page's frames drive it after Begin returns.
+    _world = std::make_unique<engine::World>(std::move(worldOptions));
+    engine::World& world = *_world;
     const engine::Vec2 screen{float(_options.ScreenWidth()), float(_options.ScreenHeight())};
 
     // The script player polls before input, so a click's tap is seen in the frame it happens.
@@ -145,6 +164,7 @@ int Runner::Start(std::ostream& err) {
     engine::ScriptedInputSource& scriptedSource = *scripted;
     ScriptPlayer* player = nullptr;
     if (!_options.script.empty()) player = &world.AddSystem<ScriptPlayer>(_script, *scripted, screen, nullptr);
+    _player = player;
 
     engine::Input& input = world.AddSystem<engine::Input>();
     engine::TapRules tapRules;
@@ -167,7 +187,7 @@ int Runner::Start(std::ostream& err) {
         if (_hooks.registerScenes) _hooks.registerScenes(world);
     } catch (const std::exception& e) {
         Report(err, e.what());
-        return ExitRuntimeFailure;
+        return false;
     }
     if (player) player->SetScreenPointOf(_hooks.screenPointOf);
     // Describers come from the hooks as given and from the systems just added.
@@ -175,35 +195,39 @@ int Runner::Start(std::ostream& err) {
 
     if (!world.HasScene(0)) {
         engine::Log::Error("No scene is registered at build index 0; there is nothing to run");
-        return ExitRuntimeFailure;
+        return false;
     }
     world.LoadScene(0);
-    return Play(world, player);
+    RunDueActions(world, false);
+    exitCode = ExitOk;
+    return true;
 }
 
-int Runner::Play(engine::World& world, ScriptPlayer* player) {
-    int64_t frames = 0;
+bool Runner::Step(double realSeconds) {
+    engine::World& world = *_world;
+    if (Finished(world, _frames)) return false;
+    double dt = _options.headless ? _options.frameTime : std::min(kLongestFrame, realSeconds);
+    if (_hooks.drawNextFrame && ScreenshotDueBy(world.GetTime().UnscaledTime() + dt)) _hooks.drawNextFrame();
+    world.Frame(static_cast<float>(dt));
+    ++_frames;
     RunDueActions(world, false);
-    auto last = Clock::now();
-    while (!Finished(world, frames)) {
-        auto frameStart = Clock::now();
-        double dt = _options.headless
-                        ? _options.frameTime
-                        : std::min(kLongestFrame, std::chrono::duration<double>(frameStart - last).count());
-        last = frameStart;
-        if (_hooks.drawNextFrame && ScreenshotDueBy(world.GetTime().UnscaledTime() + dt)) _hooks.drawNextFrame();
-        world.Frame(static_cast<float>(dt));
-        ++frames;
-        RunDueActions(world, false);
-        if (_options.headless) continue;
-        int fps = world.GetTime().TargetFrameRate() > 0 ? world.GetTime().TargetFrameRate() : kFallbackFrameRate;
-        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
-    }
+    return !Finished(world, _frames);
+}
+
+int Runner::End() {
+    engine::World& world = *_world;
     RunDueActions(world, true);
     world.Shutdown();
-    if (player && player->Failed()) _failed = true;
+    if (_player && _player->Failed()) _failed = true;
+    _player = nullptr;
+    // Gone before the log file and the asset root of the run are let go.
+    _world.reset();
     return _failed ? ExitRuntimeFailure : ExitOk;
 }
+
+Runner::~Runner() = default;
+
+std::string Runner::SceneText() const { return _world ? _dump.Text(*_world) : std::string(); }
 
 bool Runner::ScreenshotDueBy(double time) const {
     for (size_t i = _nextAction; i < _actions.size() && _actions[i].time <= time + kTimeSlack; ++i)

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,8 +63,22 @@ class Runner {
 public:
     Runner(Options options, AppHooks hooks);
 
+    ~Runner();
+
     // Returns the exit code. Script errors go to err; runtime failures to the log.
     int Run(std::ostream& err);
+
+    // The same run, one frame at a time, for a host that drives the frames itself (the browser's
+    // animation frames). Begin builds the world and loads the first scene; false, with exitCode,
+    // when the run cannot start. Step plays one frame of the given real length and says whether
+    // the run goes on. End closes the world and returns the exit code.
+    bool Begin(std::ostream& err, int& exitCode);
+    bool Step(double realSeconds);
+    int End();
+    // The world between Begin and End (for the page's own tools); null before and after.
+    engine::World* GetWorld() { return _world.get(); }
+    // The scene as the timed dumps write it.
+    std::string SceneText() const;
 
 private:
     struct TimedAction {
@@ -74,7 +90,6 @@ private:
     // A screenshot not yet taken whose time comes by then.
     bool ScreenshotDueBy(double time) const;
     int Start(std::ostream& err);
-    int Play(engine::World& world, ScriptPlayer* player);
     void RunDueActions(engine::World& world, bool all);
     bool Finished(engine::World& world, int64_t frames) const;
 
@@ -86,6 +101,9 @@ private:
     std::vector<TimedAction> _actions;
     size_t _nextAction = 0;
     bool _failed = false;
+    std::unique_ptr<engine::World> _world;
+    ScriptPlayer* _player = nullptr;
+    int64_t _frames = 0;
 };
 
 }  // namespace kickvane

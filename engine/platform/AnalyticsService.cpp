@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Persist.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Platform.h"
 
@@ -180,6 +181,8 @@ bool AnalyticsService::Record(const std::string& line) {
         Log::Warning("Analytics could not write to " + EventsFile().string());
         return false;
     }
+    out.close();
+    PersistWrites();
     return true;
 }
 
