@@ -13,7 +13,8 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
-const [site, outDir] = process.argv.slice(2);
+const [siteArg, outDir] = process.argv.slice(2);
+const site = siteArg && path.resolve(siteArg);
 if (!site || !outDir) {
   console.error('usage: node browser_test.mjs SITE_DIR OUT_DIR');
   process.exit(2);
@@ -34,7 +35,7 @@ const server = http.createServer((req, res) => {
   let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
   if (name.endsWith('/')) name += 'index.html';
   const file = path.join(site, path.normalize(name));
-  if (!file.startsWith(path.resolve(site))) { res.writeHead(403); res.end(); return; }
+  if (!file.startsWith(site)) { res.writeHead(403); res.end(); return; }
   fs.readFile(file, (err, body) => {
     if (err) { res.writeHead(404); res.end(); return; }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
@@ -75,7 +76,7 @@ const cdp = await page.target().createCDPSession();
 
 // --- Reading the game ----------------------------------------------------------------------------
 async function dump() {
-  const text = await page.evaluate(() => (window.Module && Module._kv_scene_dump ? Module.UTF8ToString(Module._kv_scene_dump()) : ''));
+  const text = await page.evaluate(() => (window.kickvane && window.Module && Module._kv_scene_dump ? Module.UTF8ToString(Module._kv_scene_dump()) : ''));
   return text ? JSON.parse(text) : null;
 }
 // Every object as "path" -> {active, rect (screen, origin bottom left), text}.
@@ -178,9 +179,13 @@ try {
   let hudGoals = 0, shot = false, settled = false;
   const until = Date.now() + ROUND_TIMEOUT_MS;
   let lastLook = 0;
+  let lastTouch = 0, touches = 0;
   while (Date.now() < until && !settled) {
-    await playAdvice();
-    if (Date.now() - lastLook > 250) {
+    const played = await playAdvice();
+    touches += played;
+    if (played) lastTouch = Date.now();
+    // Reading the scene takes a while: never between the touches of one gesture.
+    if (fingers.size === 0 && Date.now() - lastTouch > 300 && Date.now() - lastLook > 500) {
       lastLook = Date.now();
       const a = objects(await dump());
       const label = find(a, '/GoalScored');
@@ -195,6 +200,7 @@ try {
     await sleep(8);
   }
   const frameMs = await page.evaluate(() => Module._kv_mean_frame_ms());
+  console.log(`     ${touches} touch events played in the round`);
   check(hudGoals >= 1, `a goal was scored by touch and the HUD counts it (GOALS ${hudGoals})`);
   check(settled, 'the round came to its result');
   const goalsAtEnd = objects(await dump());
