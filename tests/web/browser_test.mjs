@@ -236,6 +236,28 @@ try {
   await sleep(1500);
   await page.screenshot({ path: path.join(outDir, 'options.png') });
 
+  // --- A second tab must not write the same save ------------------------------------------------
+  const second = await browser.newPage();
+  await second.goto(`${origin}/`, { waitUntil: 'load' });
+  const refusal = await second.waitForFunction(
+    () => /already open in another tab/.test(document.getElementById('message').textContent) && !window.kickvane,
+    { timeout: 15000 }).then(() => true, () => false);
+  check(refusal, 'a second tab refuses to start and says the game is open in another tab');
+  await second.close();
+
+  // --- A second visit without the network --------------------------------------------------------
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  canvasBox = null;
+  const offline = await waitFor('the home screen offline', homeShown, HOME_TIMEOUT_MS).then(() => true, () => false);
+  check(offline, 'with the network off, a reload still starts the game (from the service worker)');
+  if (offline) {
+    const totalIs = (a) => { const t = find(a, '/HomeScreen/HomeUI/Stats/TotalGoals'); return t && Number(t.text) === roundGoals; };
+    const kept = await waitFor('the totals offline', totalIs, 10000).then(() => true, () => false);
+    check(kept, 'offline, the total goals still read the round\'s goals');
+  }
+  await page.setOfflineMode(false);
+
   const size = siteSize();
   const figures = {
     siteMB: mb(size.raw), siteGzipMB: mb(size.gz),
