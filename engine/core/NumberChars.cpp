@@ -5,24 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <system_error>
 
 namespace engine {
-
-#if defined(__cpp_lib_to_chars)
-
-std::to_chars_result ToChars(char* first, char* last, float value) { return std::to_chars(first, last, value); }
-std::to_chars_result ToChars(char* first, char* last, double value) { return std::to_chars(first, last, value); }
-std::from_chars_result FromChars(const char* first, const char* last, double& value) {
-    return std::from_chars(first, last, value);
-}
-std::from_chars_result FromChars(const char* first, const char* last, float& value) {
-    return std::from_chars(first, last, value);
-}
-
-#else
 
 namespace {
 
@@ -57,18 +43,18 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
     std::string text(first, last);
     char* end = nullptr;
     errno = 0;
-    double number = std::strtod(text.c_str(), &end);
+    // Read at the type's own precision: a float read through a double would be rounded twice.
+    T number = sizeof(T) == sizeof(float) ? T(std::strtof(text.c_str(), &end)) : T(std::strtod(text.c_str(), &end));
     if (end == text.c_str()) return {first, std::errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE || (sizeof(T) == sizeof(float) && std::isfinite(number) &&
-                            std::fabs(number) > double(std::numeric_limits<float>::max())))
-        return {stop, std::errc::result_out_of_range};
-    value = T(number);
+    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    value = number;
     return {stop, std::errc{}};
 }
 
 }  // namespace
 
+namespace portable_chars {
 std::to_chars_result ToChars(char* first, char* last, float value) { return Shortest(first, last, value, 9); }
 std::to_chars_result ToChars(char* first, char* last, double value) { return Shortest(first, last, value, 17); }
 std::from_chars_result FromChars(const char* first, const char* last, double& value) {
@@ -76,6 +62,29 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 }
 std::from_chars_result FromChars(const char* first, const char* last, float& value) {
     return Parse(first, last, value);
+}
+}  // namespace portable_chars
+
+#if defined(__cpp_lib_to_chars)
+
+std::to_chars_result ToChars(char* first, char* last, float value) { return std::to_chars(first, last, value); }
+std::to_chars_result ToChars(char* first, char* last, double value) { return std::to_chars(first, last, value); }
+std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value);
+}
+std::from_chars_result FromChars(const char* first, const char* last, float& value) {
+    return std::from_chars(first, last, value);
+}
+
+#else
+
+std::to_chars_result ToChars(char* first, char* last, float value) { return portable_chars::ToChars(first, last, value); }
+std::to_chars_result ToChars(char* first, char* last, double value) { return portable_chars::ToChars(first, last, value); }
+std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+    return portable_chars::FromChars(first, last, value);
+}
+std::from_chars_result FromChars(const char* first, const char* last, float& value) {
+    return portable_chars::FromChars(first, last, value);
 }
 
 #endif
