@@ -31,9 +31,16 @@ const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
+// A settings.json beside the page, when the test puts one there (the site itself has none).
+let servedSettings = null;
 const server = http.createServer((req, res) => {
   let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
   if (name.endsWith('/')) name += 'index.html';
+  if (name === '/settings.json' && servedSettings !== null) {
+    res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
+    res.end(servedSettings);
+    return;
+  }
   const file = path.join(site, path.normalize(name));
   if (!file.startsWith(site)) { res.writeHead(403); res.end(); return; }
   fs.readFile(file, (err, body) => {
@@ -257,6 +264,17 @@ try {
     check(kept, 'offline, the total goals still read the round\'s goals');
   }
   await page.setOfflineMode(false);
+
+  // --- A settings.json beside the page replaces the built-in defaults ----------------------------
+  const defaults = JSON.parse(fs.readFileSync(new URL('../../assets/settings.default.json', import.meta.url)));
+  defaults.developer = { ...(defaults.developer || {}), testPanel: true };
+  servedSettings = JSON.stringify(defaults);
+  logLines.length = 0;
+  await page.reload({ waitUntil: 'load' });
+  await waitFor('the home screen with the page\'s settings', homeShown, HOME_TIMEOUT_MS);
+  check(logLines.some((l) => l.includes('Settings read from /kickvane/settings.json')),
+        'a settings.json beside the page is the settings file the game reads');
+  servedSettings = null;
 
   const size = siteSize();
   const figures = {
