@@ -2,7 +2,8 @@
 // build, so a new build replaces the old files as soon as it is seen.
 'use strict';
 const CACHE = 'kickvane-@BUILD@';
-const FILES = ['./', 'index.html', 'kickvane.js', 'kickvane.wasm', 'kickvane.data', 'manifest.webmanifest', 'icon-256.png'];
+const FILES = ['./', 'index.html', 'kickvane.js', 'kickvane.wasm', 'kickvane.data', 'manifest.webmanifest', 'icon-192.png',
+               'icon-256.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
