@@ -125,11 +125,14 @@ async function toPage(x, y) {
 }
 const fingers = new Map();
 async function touch(type, id, x, y) {
+  // A gesture whose start was let go unplayed (advice drained before a round) is not finished either.
+  if (type !== 'down' && !fingers.has(id)) return;
   const at = await toPage(x, y);
   if (type === 'up') fingers.delete(id); else fingers.set(id, { x: at.x, y: at.y, id });
   const cdpType = type === 'down' ? 'touchStart' : type === 'up' ? 'touchEnd' : 'touchMove';
-  const points = type === 'up' ? [...fingers.values()] : [...fingers.values()];
-  await cdp.send('Input.dispatchTouchEvent', { type: cdpType, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id })) });
+  // The fingers still down after this change (touchEnd lists the ones that stay).
+  const points = [...fingers.values()].map((p) => ({ x: p.x, y: p.y, id: p.id }));
+  await cdp.send('Input.dispatchTouchEvent', { type: cdpType, touchPoints: points });
 }
 async function tap(rect) {
   const [x, y, w, h] = rect;
@@ -242,6 +245,13 @@ try {
   await tapObject(all, '/HomeScreen/HomeUI/Setting');
   await sleep(1500);
   await page.screenshot({ path: path.join(outDir, 'options.png') });
+  const optionsShown = (a) => find(a, '/OptionUI');
+  check(!!optionsShown(objects(await dump())), 'the options screen opened from its button');
+  // The browser's back gesture is the game's back key.
+  await page.evaluate(() => history.back());
+  const closed = await waitFor('the options screen to close on the back gesture', (a) => !optionsShown(a) && a, 10000)
+    .then(() => true, () => false);
+  check(closed, 'the browser\'s back gesture closes the options screen');
 
   // --- A second tab must not write the same save ------------------------------------------------
   const second = await browser.newPage();
