@@ -33,9 +33,22 @@ const types = {
 };
 // A settings.json beside the page, when the test puts one there (the site itself has none).
 let servedSettings = null;
+const posts = [];
 const server = http.createServer((req, res) => {
   let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
   if (name.endsWith('/')) name += 'index.html';
+  if (req.method === 'POST') {
+    // The game's server link, when the test names this server as its host: every request is
+    // kept, and answered with a failure the game must handle.
+    let body = '';
+    req.on('data', (d) => { body += d; });
+    req.on('end', () => {
+      posts.push({ path: name, type: req.headers['content-type'] || '', length: body.length });
+      res.writeHead(503, { 'Content-Type': 'text/plain' });
+      res.end('busy');
+    });
+    return;
+  }
   if (name === '/settings.json' && servedSettings !== null) {
     res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
     res.end(servedSettings);
@@ -190,7 +203,11 @@ try {
   const until = Date.now() + ROUND_TIMEOUT_MS;
   let lastLook = 0;
   let lastTouch = 0, touches = 0;
+  // The bot says "round 1: goals N ..." on the page's log when the round settles, a moment before it
+  // would advise pressing Retry: from then on its advice is no longer played.
+  const settledLine = () => logLines.find((l) => /^round \d+: goals \d+/.test(l));
   while (Date.now() < until && !settled) {
+    if (settledLine()) { settled = true; break; }
     const played = await playAdvice();
     touches += played;
     if (played) lastTouch = Date.now();
@@ -205,7 +222,6 @@ try {
         shot = true;
         await page.screenshot({ path: path.join(outDir, 'round-goal.png') });
       }
-      settled = !!find(a, '/Retry');
     }
     await sleep(8);
   }
@@ -213,10 +229,12 @@ try {
   console.log(`     ${touches} touch events played in the round`);
   check(hudGoals >= 1, `a goal was scored by touch and the HUD counts it (GOALS ${hudGoals})`);
   check(settled, 'the round came to its result');
-  const goalsAtEnd = objects(await dump());
-  const score = find(goalsAtEnd, '/ScoreText');
-  const roundGoals = score ? Number(score.text) : hudGoals;
-  check(roundGoals >= hudGoals, `the result shows the round's goals (${roundGoals})`);
+  const botGoals = settled ? Number(/goals (\d+)/.exec(settledLine())[1]) : -1;
+  const atEnd = await waitFor('the result screen', (a) => find(a, '/Retry') && a, 10000).catch(() => new Map());
+  const score = find(atEnd, '/ScoreText');
+  const roundGoals = score ? Number(score.text) : -1;
+  check(roundGoals === botGoals && roundGoals >= hudGoals,
+        `the result shows the round's goals (${roundGoals}; the HUD last read ${hudGoals}, the game counted ${botGoals})`);
   const memory = await page.evaluate(() => ({
     js: performance.memory ? performance.memory.usedJSHeapSize : 0,
     wasm: Module.HEAPU8 ? Module.HEAPU8.length : 0,
@@ -277,13 +295,20 @@ try {
 
   // --- A settings.json beside the page replaces the built-in defaults ----------------------------
   const defaults = JSON.parse(fs.readFileSync(new URL('../../assets/settings.default.json', import.meta.url)));
-  defaults.developer = { ...(defaults.developer || {}), testPanel: true };
+  // The page's own loopback host as the game server: plain http is allowed there.
+  defaults.server = { ...defaults.server, gameHost: origin, serverKey: '0123456789abcdef0123456789abcdef' };
   servedSettings = JSON.stringify(defaults);
   logLines.length = 0;
   await page.reload({ waitUntil: 'load' });
   await waitFor('the home screen with the page\'s settings', homeShown, HOME_TIMEOUT_MS);
   check(logLines.some((l) => l.includes('Settings read from /kickvane/settings.json')),
         'a settings.json beside the page is the settings file the game reads');
+  const until503 = Date.now() + 15000;
+  while (!posts.length && Date.now() < until503) await sleep(100);
+  check(posts.length > 0 && posts.every((p) => p.type.startsWith('application/json') && p.length > 0),
+        `the game's requests reach its server through the browser's HTTP (${posts.length}, first to ${posts[0] && posts[0].path})`);
+  await sleep(1000);
+  check(!!find(objects(await dump()), '/HomeScreen/HomeUI/Play'), 'a server answering 503 leaves the game on its home screen');
   servedSettings = null;
 
   const size = siteSize();
