@@ -27,6 +27,7 @@ const char* AdsShowResultName(AdsShowResult result) {
 AdsService::AdsService() {}
 
 AdsService::~AdsService() {
+    _stopping = true;
     if (_timer) emscripten_clear_timeout(_timer);
     // Notifications still queued at shutdown are delivered first, as on a desktop.
     while (DeliverNext()) {

@@ -37,11 +37,13 @@ void WorkerPool::RunOne() {
     if (_work.empty()) return;
     std::function<void()> work = std::move(_work.front());
     _work.pop_front();
+    ++_busy;
     try {
         work();
     } catch (const std::exception& e) {
         Log::Error(std::string("background work failed: ") + e.what());
     }
+    --_busy;
 }
 
 void WorkerPool::Run() {}
