@@ -5,12 +5,14 @@
 #include <functional>
 #include <map>
 
+#include "engine/core/NumberChars.h"
+
 namespace kickvane {
 namespace {
 
 double ParseSeconds(const std::string& flag, const std::string& text, bool allowZero) {
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         throw UsageError(flag + " needs a number of seconds, not '" + text + "'");
     if (value < 0 || (!allowZero && value == 0))

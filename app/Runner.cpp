@@ -63,21 +63,6 @@ void Report(std::ostream& err, const std::string& message) {
     engine::Log::FileOnly(engine::LogLevel::Error, message);
 }
 
-// The calendar clock of a recorded or replayed run starts at the recorded moment and moves with
-// the world's own clock; any other run reads the system's.
-struct WallClockGuard {
-    ~WallClockGuard() { engine::WallClock::SetSource({}); }
-};
-
-// Removes the replay's own folder (settings and, unless --data-dir named one, its data).
-struct FolderGuard {
-    std::filesystem::path folder;
-    ~FolderGuard() {
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-    }
-};
-
 // The recorded frames' input, each frame's events handed over at that frame's poll.
 class ReplaySource : public engine::InputSource {
 public:
@@ -187,32 +172,55 @@ int Runner::Run(std::ostream& err) {
 
 int Runner::Start(std::ostream& err) {
     int exitCode = ExitOk;
-    FolderGuard replayFolder;
-    if (!_options.replay.empty()) {
-        bool ready = PrepareReplay(err, exitCode);
-        replayFolder.folder = _replayFolder;
-        if (!ready) return exitCode;
+    if (!Begin(err, exitCode)) {
+        // Gone before the log file and the asset root of the run are let go.
+        _world.reset();
+        return exitCode;
     }
-    if (!Prepare(err, exitCode)) return exitCode;
-    const bool session = !_options.record.empty() || _replay;
+    auto last = Clock::now();
+    for (;;) {
+        auto frameStart = Clock::now();
+        double dt = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        if (!Step(dt)) break;
+        if (_options.headless) continue;
+        if (_replay) {
+            // A watched replay keeps the recorded pace.
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(_lastStep));
+            continue;
+        }
+        int fps = _world->GetTime().TargetFrameRate() > 0 ? _world->GetTime().TargetFrameRate() : kFallbackFrameRate;
+        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+    }
+    return End();
+}
+
+bool Runner::Begin(std::ostream& err, int& exitCode) {
+    exitCode = ExitOk;
+    _err = &err;
+    if (!_options.replay.empty() && !PrepareReplay(err, exitCode)) return false;
+    if (!Prepare(err, exitCode)) return false;
+    exitCode = ExitRuntimeFailure;
+    _session = !_options.record.empty() || _replay;
 
     engine::WorldOptions worldOptions;
     // A recorded run waits for its loads within the frame, as a headless one does, so that its
     // replay sees them finish in the same frames.
-    worldOptions.settleBackgroundWork = _options.headless || session;
+    worldOptions.settleBackgroundWork = _options.headless || _session;
     // A headless run repeats byte for byte; a window plays differently each time unless seeded.
     worldOptions.randomSeed = _options.seed.value_or(_options.headless ? 1 : engine::RandomSource::ClockSeed());
-    if (!_options.headless && !session) {
+    if (!_options.headless && !_session) {
         auto start = Clock::now();
         worldOptions.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     }
     const uint64_t seed = worldOptions.randomSeed;
-    engine::World world(std::move(worldOptions));
+    // The world outlives this call: in a browser the page's frames drive it after Begin returns.
+    _world = std::make_unique<engine::World>(std::move(worldOptions));
+    engine::World& world = *_world;
     const engine::Vec2 screen{float(_options.ScreenWidth()), float(_options.ScreenHeight())};
 
-    WallClockGuard wallClock;
     std::unique_ptr<Recording> recordingStart;
-    if (session) {
+    if (_session) {
         // Taken before the game opens its save: the records as the session found them.
         if (!_options.record.empty()) recordingStart = std::make_unique<Recording>(StartRecording(seed));
         const int64_t start = _replay ? _replay->clockMilliseconds : recordingStart->clockMilliseconds;
@@ -226,6 +234,7 @@ int Runner::Start(std::ostream& err) {
     engine::ScriptedInputSource& scriptedSource = *scripted;
     ScriptPlayer* player = nullptr;
     if (!_options.script.empty()) player = &world.AddSystem<ScriptPlayer>(_script, *scripted, screen, nullptr);
+    _player = player;
 
     engine::Input& input = world.AddSystem<engine::Input>();
     engine::TapRules tapRules;
@@ -234,14 +243,14 @@ int Runner::Start(std::ostream& err) {
     // TV mode comes from --tv or the settings; Enter then confirms like the remote's centre button.
     input.SetReturnActsAsButton0(_options.tv || _settings.GetBool("tvMode", false));
     engine::LiveInputSource* live = nullptr;
-    std::unique_ptr<engine::LiveInputSource> watchWindow;
     if (_replay) {
         // Only the recorded input reaches the game; a watched replay's window is read for its
         // close button alone.
         input.AddSource(std::make_unique<ReplaySource>(*_replay, _replayFrame));
+        _idleScripted = std::move(scripted);
         if (!_options.headless) {
-            watchWindow = std::make_unique<engine::LiveInputSource>();
-            live = _watchWindow = watchWindow.get();
+            _watchWindow = std::make_unique<engine::LiveInputSource>();
+            live = _watchWindow.get();
             live->SetQuitHandler([&world] { world.Quit(); });
         }
     } else {
@@ -268,7 +277,7 @@ int Runner::Start(std::ostream& err) {
         if (_hooks.registerScenes) _hooks.registerScenes(world);
     } catch (const std::exception& e) {
         Report(err, e.what());
-        return ExitRuntimeFailure;
+        return false;
     }
     if (player) player->SetScreenPointOf(_hooks.screenPointOf);
     // Describers come from the hooks as given and from the systems just added.
@@ -276,40 +285,86 @@ int Runner::Start(std::ostream& err) {
 
     if (!world.HasScene(0)) {
         engine::Log::Error("No scene is registered at build index 0; there is nothing to run");
-        return ExitRuntimeFailure;
+        return false;
     }
     // The lines the scenes write are part of what a replay must repeat.
-    int sink = 0;
-    if (session)
-        sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
+    if (_session)
+        _logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
             ++_logLines;
             _logText += std::to_string(static_cast<int>(level));
             _logText += ' ';
             _logText += message;
             _logText += '\n';
         });
-    struct SinkGuard {
-        int id;
-        ~SinkGuard() {
-            if (id) engine::Log::RemoveSink(id);
-        }
-    } sinkGuard{sink};
     world.LoadScene(0);
-    int result = Play(world, player, err);
-    if (!session) return result;
-    engine::Log::RemoveSink(sink);
-    sinkGuard.id = 0;
-    RecordingEnd end = EndState(world);
-    if (_recorder) {
-        std::string error;
-        if (!_recorder->Finish(end, error)) {
-            Report(err, error);
-            return ExitRuntimeFailure;
+    RunDueActions(world, false);
+    exitCode = ExitOk;
+    return true;
+}
+
+bool Runner::Step(double realSeconds) {
+    engine::World& world = *_world;
+    if (Finished(world, _frames)) return false;
+    double dt = _replay            ? _replay->frames[_replayFrame].deltaTime
+                : _options.headless ? _options.frameTime
+                                    : std::min(kLongestFrame, realSeconds);
+    _lastStep = dt;
+    if (_hooks.drawNextFrame && ScreenshotDueBy(world.GetTime().UnscaledTime() + dt)) _hooks.drawNextFrame();
+    if (_recorder) _recorder->BeginFrame(static_cast<float>(dt));
+    if (_watchWindow) {
+        std::vector<engine::InputEvent> ignored;
+        _watchWindow->Poll(world.GetTime().UnscaledTime(), ignored);
+    }
+    world.Frame(static_cast<float>(dt));
+    if (_recorder) _recorder->EndFrame();
+    if (_replay) ++_replayFrame;
+    ++_frames;
+    RunDueActions(world, false);
+    return !Finished(world, _frames);
+}
+
+int Runner::End() {
+    engine::World& world = *_world;
+    RunDueActions(world, true);
+    world.Shutdown();
+    if (_player && _player->Failed()) _failed = true;
+    _player = nullptr;
+    if (_hooks.runFailure) {
+        if (std::string failure = _hooks.runFailure(); !failure.empty()) {
+            Report(*_err, failure);
+            _failed = true;
         }
     }
-    if (_replay && result == ExitOk) return CheckReplay(err, end);
+    int result = _failed ? ExitRuntimeFailure : ExitOk;
+    if (_session) {
+        engine::Log::RemoveSink(_logSink);
+        _logSink = 0;
+        RecordingEnd end = EndState();
+        if (_recorder) {
+            std::string error;
+            if (!_recorder->Finish(end, error)) {
+                Report(*_err, error);
+                result = ExitRuntimeFailure;
+            }
+        }
+        if (_replay && result == ExitOk) result = CheckReplay(*_err, end);
+    }
+    _recorder = nullptr;
+    // Gone before the log file and the asset root of the run are let go.
+    _world.reset();
+    if (_session) engine::WallClock::SetSource({});
     return result;
 }
+
+Runner::~Runner() {
+    if (_logSink) engine::Log::RemoveSink(_logSink);
+    _world.reset();
+    if (_session) engine::WallClock::SetSource({});
+    std::error_code ec;
+    if (!_replayFolder.empty()) std::filesystem::remove_all(_replayFolder, ec);
+}
+
+std::string Runner::SceneText() const { return _world ? _dump.Text(*_world) : std::string(); }
 
 bool Runner::PrepareReplay(std::ostream& err, int& exitCode) {
     try {
@@ -427,9 +482,9 @@ Recording Runner::StartRecording(uint64_t seed) const {
     return r;
 }
 
-RecordingEnd Runner::EndState(engine::World&) const {
+RecordingEnd Runner::EndState() const {
     RecordingEnd end;
-    end.frames = _framesPlayed;
+    end.frames = _frames;
     const std::filesystem::path dir = engine::DataDir(_options.dataDir).Path();
     // The records as the game reads them: their stored text is encrypted afresh at every save.
     Tromlet::LocalSave save(dir, engine::PrefStore::OpenOptions{true, 0});
@@ -480,49 +535,6 @@ int Runner::CheckReplay(std::ostream& err, const RecordingEnd& end) const {
     for (const std::string& d : differences) list += (list.empty() ? "" : "; ") + d;
     Report(err, "the replay of " + _options.replay + " ended differently from its recording: " + list);
     return ExitRuntimeFailure;
-}
-
-int Runner::Play(engine::World& world, ScriptPlayer* player, std::ostream& err) {
-    int64_t frames = 0;
-    RunDueActions(world, false);
-    auto last = Clock::now();
-    while (!Finished(world, frames)) {
-        auto frameStart = Clock::now();
-        double dt = _replay            ? _replay->frames[_replayFrame].deltaTime
-                    : _options.headless ? _options.frameTime
-                                        : std::min(kLongestFrame, std::chrono::duration<double>(frameStart - last).count());
-        last = frameStart;
-        if (_hooks.drawNextFrame && ScreenshotDueBy(world.GetTime().UnscaledTime() + dt)) _hooks.drawNextFrame();
-        if (_recorder) _recorder->BeginFrame(static_cast<float>(dt));
-        if (_watchWindow) {
-            std::vector<engine::InputEvent> ignored;
-            _watchWindow->Poll(world.GetTime().UnscaledTime(), ignored);
-        }
-        world.Frame(static_cast<float>(dt));
-        if (_recorder) _recorder->EndFrame();
-        if (_replay) ++_replayFrame;
-        ++frames;
-        _framesPlayed = frames;
-        RunDueActions(world, false);
-        if (_options.headless) continue;
-        if (_replay) {
-            // A watched replay keeps the recorded pace.
-            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(dt));
-            continue;
-        }
-        int fps = world.GetTime().TargetFrameRate() > 0 ? world.GetTime().TargetFrameRate() : kFallbackFrameRate;
-        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
-    }
-    RunDueActions(world, true);
-    world.Shutdown();
-    if (player && player->Failed()) _failed = true;
-    if (_hooks.runFailure) {
-        if (std::string failure = _hooks.runFailure(); !failure.empty()) {
-            Report(err, failure);
-            _failed = true;
-        }
-    }
-    return _failed ? ExitRuntimeFailure : ExitOk;
 }
 
 bool Runner::ScreenshotDueBy(double time) const {

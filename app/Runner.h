@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -68,8 +69,22 @@ class Runner {
 public:
     Runner(Options options, AppHooks hooks);
 
+    ~Runner();
+
     // Returns the exit code. Script errors go to err; runtime failures to the log.
     int Run(std::ostream& err);
+
+    // The same run, one frame at a time, for a host that drives the frames itself (the browser's
+    // animation frames). Begin builds the world and loads the first scene; false, with exitCode,
+    // when the run cannot start. Step plays one frame of the given real length and says whether
+    // the run goes on. End closes the world and returns the exit code.
+    bool Begin(std::ostream& err, int& exitCode);
+    bool Step(double realSeconds);
+    int End();
+    // The world between Begin and End (for the page's own tools); null before and after.
+    engine::World* GetWorld() { return _world.get(); }
+    // The scene as the timed dumps write it.
+    std::string SceneText() const;
 
 private:
     struct TimedAction {
@@ -83,12 +98,11 @@ private:
     // The first part of a recording: how the run starts, and the data directory's files.
     Recording StartRecording(uint64_t seed) const;
     // What the run ended with, for a recording's end section and a replay's comparison.
-    RecordingEnd EndState(engine::World& world) const;
+    RecordingEnd EndState() const;
     int CheckReplay(std::ostream& err, const RecordingEnd& end) const;
     // A screenshot not yet taken whose time comes by then.
     bool ScreenshotDueBy(double time) const;
     int Start(std::ostream& err);
-    int Play(engine::World& world, ScriptPlayer* player, std::ostream& err);
     void RunDueActions(engine::World& world, bool all);
     bool Finished(engine::World& world, int64_t frames) const;
 
@@ -100,14 +114,24 @@ private:
     std::vector<TimedAction> _actions;
     size_t _nextAction = 0;
     bool _failed = false;
+    std::unique_ptr<engine::World> _world;
+    ScriptPlayer* _player = nullptr;
+    int64_t _frames = 0;
+    // Where Begin reported to; End reports there too.
+    std::ostream* _err = nullptr;
 
+    // A recorded or replayed run (see Recording).
+    bool _session = false;
     std::unique_ptr<Recording> _replay;
     size_t _replayFrame = 0;
+    double _lastStep = 0;
     std::filesystem::path _replayFolder;
     SessionRecording* _recorder = nullptr;
-    engine::LiveInputSource* _watchWindow = nullptr;
+    // A replay's scripted source, which no script feeds, and a watched replay's window reader.
+    std::unique_ptr<engine::ScriptedInputSource> _idleScripted;
+    std::unique_ptr<engine::LiveInputSource> _watchWindow;
     // The log lines written while the scenes run, counted and digested for the end section.
-    int64_t _framesPlayed = 0;
+    int _logSink = 0;
     uint64_t _logLines = 0;
     std::string _logText;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberChars.h"
 #include "engine/core/World.h"
 
 namespace kickvane {
@@ -17,9 +18,9 @@ using engine::JsonValue;
 // A float written with the fewest digits that read back as the same float, so 0.1f shows as 0.1.
 double Shortest(float value) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = engine::ToChars(buffer, buffer + sizeof buffer, value);
     double out = value;
-    if (ec == std::errc()) std::from_chars(buffer, end, out);
+    if (ec == std::errc()) engine::FromChars(buffer, end, out);
     return out == 0 ? 0.0 : out;  // no "-0.0"
 }
 

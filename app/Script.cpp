@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/NumberChars.h"
 #include "engine/input/ScriptedInputSource.h"
 
 namespace kickvane {
@@ -38,7 +39,7 @@ public:
 
     double Number(const std::string& word, const char* what) const {
         double value = 0;
-        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        auto [end, ec] = engine::FromChars(word.data(), word.data() + word.size(), value);
         if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
             Fail(std::string(what) + " '" + word + "' is not a number");
         return value;

@@ -3,6 +3,15 @@
 function(kv_module name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # The browser build takes a module's web/ twins in place of the native files of the same name.
+  if(KV_WEB AND IS_DIRECTORY ${dir}/web)
+    file(GLOB _web_sources CONFIGURE_DEPENDS ${dir}/web/*.cpp)
+    foreach(_web ${_web_sources})
+      get_filename_component(_base ${_web} NAME)
+      list(REMOVE_ITEM _sources ${dir}/${_base})
+    endforeach()
+    list(APPEND _sources ${_web_sources})
+  endif()
   if(NOT _sources)
     # A module still being written: headers only for now.
     add_library(${name} INTERFACE)

@@ -1,5 +1,7 @@
 #include "engine/core/FileWriter.h"
 
+#include "engine/core/Persist.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,7 +96,9 @@ bool ReplaceRegularFile(const std::filesystem::path& path, std::string_view byte
     }
     // Without this the rename itself may not survive a power cut.
     std::filesystem::path dir = path.parent_path();
-    return SyncDirectory(dir.empty() ? "." : dir, error);
+    if (!SyncDirectory(dir.empty() ? "." : dir, error)) return false;
+    PersistWrites();
+    return true;
 }
 
 // through: the path is a link to a device or a pipe (/dev/stdout, /proc/self/fd/N), opened as

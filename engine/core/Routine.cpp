@@ -17,17 +17,17 @@ Routine::~Routine() {
     if (_handle) _handle.destroy();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     if (p.parent) {
         if (p.record) p.record->current = p.parent;
         return p.parent;
     }
     if (p.record) p.record->finished = true;
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) {
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) {
     promise_type& child = _handle.promise();
     child.record = parent.promise().record;
     child.parent = parent;
@@ -43,7 +43,7 @@ void SuspendRoutine(RoutineRecord* record, const WaitRequest& request) {
     if (World* w = World::Current()) w->SuspendRoutine(record, request);
 }
 
-void SuspendTaskUntil(std::coroutine_handle<> h, const WaitRequest& request) {
+void SuspendTaskUntil(coro::coroutine_handle<> h, const WaitRequest& request) {
     if (World* w = World::Current()) w->SuspendTask(h, request);
 }
 

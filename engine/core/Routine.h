@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -18,11 +18,11 @@ struct RoutineRecord;
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -31,7 +31,7 @@ public:
         Handle parent;
         std::exception_ptr error;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
@@ -54,7 +54,7 @@ public:
 
     // Awaiting a routine from inside another runs it as a nested step.
     bool await_ready() const noexcept { return !_handle || _handle.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent);
+    coro::coroutine_handle<> await_suspend(Handle parent);
     void await_resume();
 
 private:
@@ -109,14 +109,14 @@ struct WaitRequest {
 };
 
 // Registers a suspended task (not a routine) with the world's waiting list.
-void SuspendTaskUntil(std::coroutine_handle<> h, const WaitRequest& request);
+void SuspendTaskUntil(coro::coroutine_handle<> h, const WaitRequest& request);
 void SuspendRoutine(RoutineRecord* record, const WaitRequest& request);
 
 struct WaitAwaiter {
     WaitRequest request;
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    void await_suspend(coro::coroutine_handle<P> h) {
         if constexpr (std::is_same_v<P, Routine::promise_type>) {
             SuspendRoutine(h.promise().record, request);
         } else {

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <memory>
@@ -21,20 +21,20 @@ namespace detail {
 
 struct TaskPromiseBase {
     std::exception_ptr error;
-    std::coroutine_handle<> continuation;
+    coro::coroutine_handle<> continuation;
     int refs = 2;  // the Task object and the running coroutine
     bool observed = false;
 
-    std::suspend_never initial_suspend() noexcept { return {}; }
+    coro::suspend_never initial_suspend() noexcept { return {}; }
     void unhandled_exception() { error = std::current_exception(); }
 };
 
 template <class P>
 struct TaskFinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> h) noexcept {
         P& p = h.promise();
-        std::coroutine_handle<> next = p.continuation ? p.continuation : std::noop_coroutine();
+        coro::coroutine_handle<> next = p.continuation ? p.continuation : coro::noop_coroutine();
         if (--p.refs == 0) {
             if (p.error && !p.observed) ReportUnobservedTaskFailure(p.error);
             h.destroy();
@@ -70,10 +70,10 @@ template <class T = void>
 class Task {
 public:
     struct promise_type : detail::TaskPromiseBase, detail::TaskValue<T> {
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         detail::TaskFinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Task() = default;
     Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
@@ -108,7 +108,7 @@ public:
         Task* task;
         bool await_ready() const noexcept { return task->IsDone(); }
         template <class P>
-        void await_suspend(std::coroutine_handle<P> awaiter) {
+        void await_suspend(coro::coroutine_handle<P> awaiter) {
             if constexpr (std::is_same_v<P, Routine::promise_type>) {
                 // A routine waits in the routine runner: resumed there in frame order, and a stop
                 // while the task runs frees the routine without the task resuming it afterwards.
@@ -144,7 +144,7 @@ class TaskSource {
     struct State {
         std::optional<T> value;
         std::exception_ptr error;
-        std::coroutine_handle<> waiter;
+        coro::coroutine_handle<> waiter;
         bool done = false;
     };
 
@@ -168,7 +168,7 @@ private:
     struct Awaiter {
         std::shared_ptr<State> s;
         bool await_ready() const noexcept { return s->done; }
-        void await_suspend(std::coroutine_handle<> h) { s->waiter = h; }
+        void await_suspend(coro::coroutine_handle<> h) { s->waiter = h; }
         T await_resume() {
             if (s->error) std::rethrow_exception(s->error);
             return std::move(*s->value);

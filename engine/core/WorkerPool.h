@@ -29,6 +29,12 @@ private:
     std::vector<std::thread> _threads;
     int _busy = 0;
     bool _stopping = false;
+#ifdef __EMSCRIPTEN__
+    // In a browser the work runs on the main thread between frames (web/WorkerPool.cpp).
+    static void RunLater(void* self);
+    void RunOne();
+    long _timer = 0;
+#endif
 };
 
 }  // namespace engine

@@ -546,7 +546,7 @@ void World::RunRoutines(bool endOfFrame) {
                     _routines.end());
 }
 
-void World::SuspendTask(std::coroutine_handle<> h, const WaitRequest& request) {
+void World::SuspendTask(coro::coroutine_handle<> h, const WaitRequest& request) {
     TaskWait w{h, request, 0, _time._frameCount};
     if (request.kind == RoutineWait::GameSeconds) w.resumeAt = _time._gameTime + request.seconds;
     if (request.kind == RoutineWait::RealSeconds) w.resumeAt = _time._realTime + request.seconds;
@@ -557,7 +557,7 @@ void World::RunTaskWaits(bool endOfFrame) {
     if (_taskWaits.empty()) return;
     std::vector<TaskWait> waiting = std::move(_taskWaits);
     _taskWaits.clear();
-    std::vector<std::coroutine_handle<>> due;
+    std::vector<coro::coroutine_handle<>> due;
     std::vector<TaskWait> still;
     for (auto& w : waiting) {
         if (IsDue(w.request, w.resumeAt, w.frame, endOfFrame))

@@ -182,11 +182,11 @@ public:
     void QueueDestroy(SceneObject& o);
     void QueueDestroy(Component& c);
     void SuspendRoutine(RoutineRecord* record, const WaitRequest& request);
-    void SuspendTask(std::coroutine_handle<> h, const WaitRequest& request);
+    void SuspendTask(coro::coroutine_handle<> h, const WaitRequest& request);
 
 private:
     struct TaskWait {
-        std::coroutine_handle<> handle;
+        coro::coroutine_handle<> handle;
         WaitRequest request;
         double resumeAt = 0;
         uint64_t frame = 0;

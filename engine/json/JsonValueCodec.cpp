@@ -4,6 +4,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/NumberChars.h"
+
 namespace engine::json_detail {
 namespace {
 
@@ -56,9 +58,9 @@ void ThrowOutOfRange(const JsonPath& path, const char* kind) {
 double FloatToJsonNumber(float value) {
     if (!std::isfinite(value)) return value;
     char text[64];
-    auto written = std::to_chars(text, text + sizeof text, value);
+    auto written = ToChars(text, text + sizeof text, value);
     double number = value;
-    std::from_chars(text, written.ptr, number);
+    FromChars(text, written.ptr, number);
     return number;
 }
 

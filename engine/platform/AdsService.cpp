@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,6 +20,33 @@ const char* AdsShowResultName(AdsShowResult result) {
     return "Unknown";
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no threads for the service: its notifications are delivered on the main thread, in
+// a turn of the browser's event loop of their own, so a listener still never runs inside the call
+// that posted it.
+AdsService::AdsService() {}
+
+AdsService::~AdsService() {
+    _stopping = true;
+    if (_timer) emscripten_clear_timeout(_timer);
+    // Notifications still queued at shutdown are delivered first, as on a desktop.
+    while (DeliverNext()) {
+    }
+}
+
+void AdsService::DeliverLater(void* self) {
+    auto* service = static_cast<AdsService*>(self);
+    service->_timer = 0;
+    while (service->DeliverNext()) {
+    }
+}
+
+void AdsService::WaitForNotifications() const {
+    auto* self = const_cast<AdsService*>(this);
+    while (self->DeliverNext()) {
+    }
+}
+#else
 AdsService::AdsService() : _thread([this] { Run(); }) {}
 
 AdsService::~AdsService() {
@@ -26,6 +57,12 @@ AdsService::~AdsService() {
     _queueChanged.notify_all();
     _thread.join();
 }
+
+void AdsService::WaitForNotifications() const {
+    std::unique_lock<std::mutex> guard(_queueLock);
+    _queueChanged.wait(guard, [this] { return _delivered >= _posted; });
+}
+#endif
 
 void AdsService::AddListener(AdsListener& listener) {
     std::lock_guard<std::mutex> guard(_listenersLock);
@@ -45,11 +82,6 @@ uint64_t AdsService::NotificationsPosted() const {
 uint64_t AdsService::NotificationsDelivered() const {
     std::lock_guard<std::mutex> guard(_queueLock);
     return _delivered;
-}
-
-void AdsService::WaitForNotifications() const {
-    std::unique_lock<std::mutex> guard(_queueLock);
-    _queueChanged.wait(guard, [this] { return _delivered >= _posted; });
 }
 
 uint64_t AdsService::PostReady(const std::string& placementId) {
@@ -76,9 +108,32 @@ uint64_t AdsService::Post(std::function<void(AdsListener&)> notify) {
         number = ++_posted;
     }
     _queueChanged.notify_all();
+#ifdef __EMSCRIPTEN__
+    if (_timer == 0) _timer = emscripten_set_timeout(&AdsService::DeliverLater, 0, this);
+#endif
     return number;
 }
 
+#ifdef __EMSCRIPTEN__
+bool AdsService::DeliverNext() {
+    if (_queue.empty()) return false;
+    auto notify = std::move(_queue.front());
+    _queue.pop_front();
+    for (AdsListener* listener : std::vector<AdsListener*>(_listeners)) {
+        try {
+            notify(*listener);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("An ads listener failed: ") + e.what());
+        } catch (...) {
+            Log::Error("An ads listener failed with an unknown error");
+        }
+    }
+    ++_delivered;
+    return true;
+}
+
+void AdsService::Run() {}
+#else
 void AdsService::Run() {
     std::unique_lock<std::mutex> queue(_queueLock);
     for (;;) {
@@ -106,5 +161,7 @@ void AdsService::Run() {
         _queueChanged.notify_all();
     }
 }
+
+#endif
 
 }  // namespace engine

@@ -90,6 +90,11 @@ private:
     uint64_t _delivered = 0;
     bool _stopping = false;
     std::thread _thread;
+#ifdef __EMSCRIPTEN__
+    static void DeliverLater(void* self);
+    bool DeliverNext();
+    long _timer = 0;
+#endif
 };
 
 }  // namespace engine

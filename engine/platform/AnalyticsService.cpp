@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Persist.h"
 #include "engine/core/WallClock.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Platform.h"
@@ -181,6 +182,8 @@ bool AnalyticsService::Record(const std::string& line) {
         Log::Warning("Analytics could not write to " + EventsFile().string());
         return false;
     }
+    out.close();
+    PersistWrites();
     return true;
 }
 

@@ -25,7 +25,8 @@ bool MakeDirectories(const std::filesystem::path& dir, std::string& error) {
     std::filesystem::path partial;
     for (const auto& part : dir) {
         partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+        // The browser's file system answers EINVAL rather than EEXIST for its root.
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST && !IsDirectory(partial)) {
             error = partial.string() + ": " + std::strerror(errno);
             return false;
         }

@@ -19,10 +19,21 @@ std::string Failure(const char* what, const std::filesystem::path& path) {
 // Renames only when to is free. Some file systems refuse the no-replace flag; a hard link does the
 // same check there.
 bool MoveIfFree(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __EMSCRIPTEN__
+    // A page has one thread and the tab lock keeps other pages of the game out, so nothing can take
+    // the name between this check and the rename.
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     if (::link(from.c_str(), to.c_str()) != 0) return false;
     return ::unlink(from.c_str()) == 0;
+#endif
 }
 
 }  // namespace
