@@ -48,6 +48,8 @@ public:
     // game's randomness alone, so a recorded session replays without the bot.
     Autoplay(engine::ScriptedInputSource& source, ScreenPointOf screenPointOf, std::ostream& out,
              std::optional<int64_t> rounds, uint64_t seed, AutoplaySkill skill = {});
+    // The bot's seed for a game seeded with gameSeed: its own, and still the same for the same game.
+    static uint64_t SeedFor(uint64_t gameSeed) { return gameSeed ^ UINT64_C(0x9E3779B97F4A7C15); }
 
     void PollInput(engine::World& world) override;
 

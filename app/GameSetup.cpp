@@ -57,7 +57,7 @@ void AddGame(RunContext& context) {
         // The bot looks at the scene each frame; its touches reach the input on the next one.
         ScreenPointOf pointOf = context.hooks.screenPointOf;
         world.AddSystem<Autoplay>(context.scripted, std::move(pointOf), std::cout, context.options.rounds,
-                                  world.Random().GetSeed() ^ UINT64_C(0x9E3779B97F4A7C15),
+                                  Autoplay::SeedFor(world.Random().GetSeed()),
                                   AutoplaySkill::Named(context.options.skill).value_or(AutoplaySkill{}));
     }
 }

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
+#include "engine/core/NumberChars.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/CryptoError.h"
 #include "engine/json/Json.h"
@@ -20,7 +22,7 @@ constexpr const char* kMagic = "kickvane-recording";
 template <class T>
 std::string Exact(T value) {
     std::array<char, 64> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    auto [end, ec] = engine::ToChars(buffer.data(), buffer.data() + buffer.size(), value);
     return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
 }
 
@@ -87,7 +89,12 @@ public:
     template <class T>
     T Number(const std::string& text, const char* what) const {
         T value{};
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        std::from_chars_result read;
+        if constexpr (std::is_floating_point_v<T>)
+            read = engine::FromChars(text.data(), text.data() + text.size(), value);
+        else
+            read = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [end, ec] = read;
         if (ec != std::errc() || end != text.data() + text.size()) Fail(std::string("bad ") + what + " '" + text + "'");
         return value;
     }

@@ -520,9 +520,10 @@ int Runner::CheckReplay(std::ostream& err, const RecordingEnd& end) const {
     std::vector<std::string> differences;
     if (end.frames != r.end->frames)
         differences.push_back(std::to_string(end.frames) + " frames, the recording " + std::to_string(r.end->frames));
-    for (const auto& [name, digest] : r.end->digests) {
+    for (const auto& recorded : r.end->digests) {
+        const std::string& name = recorded.first;
         auto mine = std::find_if(end.digests.begin(), end.digests.end(), [&](const auto& d) { return d.first == name; });
-        if (mine == end.digests.end() || mine->second != digest) differences.push_back("the " + name + " record");
+        if (mine == end.digests.end() || mine->second != recorded.second) differences.push_back("the " + name + " record");
     }
     if (end.logLines != r.end->logLines || end.logDigest != r.end->logDigest)
         differences.push_back("the log (" + std::to_string(end.logLines) + " lines, the recording " +

@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
         kickvane::AddGame(context);
         if (page.advice)
             context.world.AddSystem<kickvane::Autoplay>(*page.advice, context.hooks.screenPointOf, std::cout,
-                                                        std::nullopt);
+                                                        std::nullopt,
+                                                        kickvane::Autoplay::SeedFor(context.world.Random().GetSeed()));
     };
     kickvane::Options options;
     try {
