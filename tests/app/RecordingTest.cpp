@@ -31,7 +31,8 @@ TEST(Recording, TextReadsBackExactly) {
     r.clockMilliseconds = 1798928936991;
     r.settingsJson = R"({"a":{"b":"x y"}})";
     r.secrets = {"gameSecret", "server.serverKey"};
-    r.files = {{"prefs.dat", std::string("\0\x01binary\xff", 10)}, {"empty.json", ""}};
+    const char binary[] = {'\0', '\x01', 'b', 'i', 'n', '\n', ' ', '\xff'};
+    r.files = {{"prefs.dat", std::string(binary, sizeof binary)}, {"empty.json", ""}};
     const double t = 12.016666666666667;
     r.frames.push_back({1.0f / 60, {}});
     r.frames.push_back({1.0f / 60, {}});
