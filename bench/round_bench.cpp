@@ -139,6 +139,16 @@ void BM_RoundFrameHeadless(benchmark::State& state) { FrameOf(state, engine::Ren
 // Logic and physics alone: the same frame with no render system.
 void BM_RoundFrameLogicOnly(benchmark::State& state) { FrameOf(state, std::nullopt); }
 void BM_RoundFrameDrawnOffscreen(benchmark::State& state) { FrameOf(state, engine::RenderBackend::Offscreen); }
+// A frame drawn and shown in a window with the renderer the window chooses (SDL_RENDER_DRIVER=opengl
+// compares OpenGL on the same display); skipped without a display.
+void BM_RoundFrameDrawnWindow(benchmark::State& state) {
+    std::string why;
+    if (!engine::RenderSystem::CanOpenWindow(&why)) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    FrameOf(state, engine::RenderBackend::Window);
+}
 
 // Sixty seconds of play at 60 frames a second, as fast as the machine runs them.
 void BM_RoundMinuteHeadless(benchmark::State& state) {
@@ -164,4 +174,5 @@ void BM_RoundMinuteHeadless(benchmark::State& state) {
 BENCHMARK(BM_RoundFrameHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameLogicOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameDrawnOffscreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundFrameDrawnWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoundMinuteHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);

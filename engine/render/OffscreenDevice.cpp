@@ -24,6 +24,7 @@ public:
         SDL_RenderPresent(_renderer);
     }
     std::shared_ptr<Picture> Capture() const override { return ReadTarget(_renderer, _surface->w, _surface->h); }
+    std::string RendererName() const override { return "software"; }
     void Resize(const Screen& screen) override {
         Destroy();
         Create(screen);

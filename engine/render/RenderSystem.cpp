@@ -205,6 +205,8 @@ Vec2 RenderSystem::WindowSize() const { return _device->WindowSize(_screen); }
 
 uint32_t RenderSystem::WindowId() const { return _device->WindowId(); }
 
+std::string RenderSystem::RendererName() const { return _device->RendererName(); }
+
 bool RenderSystem::CanOpenWindow(std::string* reason) {
     if (!detail::StartVideo(reason)) return false;
     detail::StopVideo();

@@ -107,6 +107,11 @@ public:
     // The platform's id of the window, to match window events; 0 without a window.
     uint32_t WindowId() const;
 
+    // SDL's renderer drawing the frames: "software", "opengl", ...; empty for the None backend.
+    // A window whose only OpenGL is a CPU rasterizer (llvmpipe, softpipe, swrast) draws with
+    // "software" unless SDL_RENDER_DRIVER names another.
+    std::string RendererName() const;
+
     // Primitives drawn in the last frame.
     int LastDrawCalls() const { return _lastDrawCalls; }
 

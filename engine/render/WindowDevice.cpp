@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/RendererChoice.h"
 #include "engine/render/WindowFit.h"
 #include "engine/render/detail/RenderDevice.h"
 #include "engine/render/detail/SdlPainter.h"
@@ -11,6 +12,8 @@
 namespace engine::detail {
 
 namespace {
+
+bool GpuIsSoftware();
 
 // A desktop window. The frame is drawn into a texture of the logical size, then shown scaled
 // to fit the window with bars, so window events map to the screen by plain arithmetic and the
@@ -33,8 +36,12 @@ public:
         Uint32 flags = options.resizable ? SDL_WINDOW_RESIZABLE : 0;
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!_window) Fail("cannot open a window");
-        if (!options.softwareOnly)
+        bool software = options.softwareOnly || GpuIsSoftware();
+        if (!software)
             _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        // Otherwise SDL shows a software window's pixels through an OpenGL texture of its own,
+        // which loads the very rasterizer the software renderer was chosen to avoid.
+        if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         if (!_renderer) Fail("cannot draw in the window");
         CreateFrame(screen);
@@ -96,6 +103,10 @@ public:
         return {static_cast<float>(w), static_cast<float>(h)};
     }
     uint32_t WindowId() const override { return SDL_GetWindowID(_window); }
+    std::string RendererName() const override {
+        SDL_RendererInfo info{};
+        return SDL_GetRendererInfo(_renderer, &info) == 0 && info.name ? info.name : "";
+    }
 
 private:
     RectF Fit(Vec2 outer) const {
@@ -137,6 +148,15 @@ private:
     int _height = 0;
     std::unique_ptr<SdlPainter> _painter;
 };
+
+bool GpuIsSoftware() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    DisplayFacts facts = ReadDisplayFacts(driver ? driver : "");
+    if (!DrawInSoftware(facts)) return false;
+    Log::Info("render: the display has no direct rendering, so OpenGL would run on the CPU; "
+              "drawing with SDL's software renderer");
+    return true;
+}
 
 }  // namespace
 

@@ -26,6 +26,8 @@ public:
     // Window size in window points; the logical size where there is no window.
     virtual Vec2 WindowSize(const Screen& screen) const { return screen.Size(); }
     virtual uint32_t WindowId() const { return 0; }
+    // SDL's name of the renderer drawing the frames ("software", "opengl", ...).
+    virtual std::string RendererName() const { return ""; }
 };
 
 // Starts SDL's video; false with the reason when there is no real display. SDL falls back to its
