@@ -30,7 +30,7 @@ struct HttpOptions {
     int maxConnections = 10000;       // open connections in all; more are closed as they come
     int maxPerAddress = 256;          // open connections of one client address
     int queueLimit = 256;             // requests waiting for a worker; past it the answer is 503 at once
-    int ioThreads = 2;                // threads that read and write connections
+    int ioThreads = 0;                // threads that read and write connections; 0: half the cores, 2 to 8
     bool reusePort = false;           // SO_REUSEPORT: several processes share the port, the kernel spreads connections
     std::vector<std::string> corsOrigins;  // browser origins given CORS headers, exactly as the Origin header names them
 };

@@ -93,7 +93,7 @@ void PrintUsage(std::ostream& out) {
            "  --grace S              seconds a renewed token can be renewed again (default 10)\n"
            "  --max-body BYTES       largest request body (default 65536)\n"
            "  --threads N            workers that run requests (default 64)\n"
-           "  --io-threads N         threads that read and write connections (default 2)\n"
+           "  --io-threads N         threads that read and write connections (default half the cores, 2 to 8)\n"
            "  --queue N              requests waiting for a worker; past it 503 (default 256)\n"
            "  --request-timeout S    seconds for a whole request to arrive (default 10)\n"
            "  --idle-timeout S       seconds an idle keep-alive connection stays open (default 5)\n"
