@@ -322,7 +322,7 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     options.LoginObj = &Kit::Text(login.Owner(), "LoginObj", Kit::Phrase("Option/SignIn", "SIGN IN TO PLAY GAMES"), 48,
                                   kWhite, kCentre, {}, {680, 120}).Owner();
     options.ConnectedObj = &Kit::Text(login.Owner(), "ConnectedObj", Kit::Phrase("Option/Connected", "PLAY GAMES: CONNECTED"),
-                                      48, kGold, kCentre, {}, {680, 120}).Owner();
+                                      48, kWhite, kCentre, {}, {680, 120}).Owner();
     options.ConnectedObj->SetActive(false);
     options.Credits = &OptionButton(world, list, "Credits", 20, "Option/Credits", "CREDITS");
     options.PrivacyPolicy = &OptionButton(world, list, "PrivacyPolicy", -160, "Option/PrivacyPolicy", "PRIVACY POLICY");
