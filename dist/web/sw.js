@@ -1,18 +1,16 @@
-// Keeps the game's files so a second visit starts without the network. The cache is named by the
-// build, so a new build replaces the old files as soon as it is seen.
+// Answers the game's files from the cache the page fills (see index.html), so a second visit starts
+// without the network. The cache is named by the build, so a new build replaces the old files as
+// soon as it is seen.
 'use strict';
 const CACHE = 'kickvane-@BUILD@';
-const FILES = ['./', 'index.html', 'kickvane.js', 'kickvane.wasm', 'kickvane.data', 'manifest.webmanifest', 'icon-192.png',
-               'icon-256.png', 'icon-512.png'];
 
-self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
-});
+self.addEventListener('install', () => self.skipWaiting());
 
-self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys()
+// Caches of earlier builds go; an interrupted clean-up is done again at the next activation.
+self.addEventListener('activate', () => {
+  caches.keys()
     .then((keys) => Promise.all(keys.filter((k) => k.startsWith('kickvane-') && k !== CACHE).map((k) => caches.delete(k))))
-    .then(() => self.clients.claim()));
+    .then(() => self.clients.claim());
 });
 
 // The game's own files from the cache first; settings.json and anything else from the network,

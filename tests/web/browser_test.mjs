@@ -182,7 +182,7 @@ const mb = (n) => (n / (1024 * 1024)).toFixed(2);
 
 try {
   // --- First visit: home, consent --------------------------------------------------------------
-  await page.goto(`${origin}/?advice=1`, { waitUntil: 'load' });
+  await page.goto(`${origin}/?advice=1`);
   await waitFor('the consent question over the home screen', (all) => homeShown(all) && consentShown(all), HOME_TIMEOUT_MS, 20);
   const homeMs = await page.evaluate(() => performance.now());
   const startedMs = await page.evaluate(() => window.kickvane.startedMs);
@@ -243,7 +243,7 @@ try {
   await sleep(1500);
 
   // --- Reload: the save and the consent answer survive -----------------------------------------
-  await page.reload({ waitUntil: 'load' });
+  await page.reload();
   canvasBox = null;
   all = await waitFor('the home screen after the reload', homeShown, HOME_TIMEOUT_MS);
   await sleep(2500);
@@ -273,7 +273,7 @@ try {
 
   // --- A second tab must not write the same save ------------------------------------------------
   const second = await browser.newPage();
-  await second.goto(`${origin}/`, { waitUntil: 'load' });
+  await second.goto(`${origin}/`);
   const refusal = await second.waitForFunction(
     () => /already open in another tab/.test(document.getElementById('message').textContent) && !window.kickvane,
     { timeout: 15000 }).then(() => true, () => false);
@@ -282,7 +282,7 @@ try {
 
   // --- A second visit without the network --------------------------------------------------------
   await page.setOfflineMode(true);
-  await page.reload({ waitUntil: 'load' });
+  await page.reload();
   canvasBox = null;
   const offline = await waitFor('the home screen offline', homeShown, HOME_TIMEOUT_MS).then(() => true, () => false);
   check(offline, 'with the network off, a reload still starts the game (from the service worker)');
@@ -299,7 +299,7 @@ try {
   defaults.server = { ...defaults.server, gameHost: origin, serverKey: '0123456789abcdef0123456789abcdef' };
   servedSettings = JSON.stringify(defaults);
   logLines.length = 0;
-  await page.reload({ waitUntil: 'load' });
+  await page.reload();
   await waitFor('the home screen with the page\'s settings', homeShown, HOME_TIMEOUT_MS);
   check(logLines.some((l) => l.includes('Settings read from /kickvane/settings.json')),
         'a settings.json beside the page is the settings file the game reads');
