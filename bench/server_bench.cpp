@@ -40,6 +40,7 @@
 #include "engine/platform/IdToken.h"
 #include "tools/server/SqliteStore.h"
 #include "tools/server/RequestApi.h"
+#include "tests/server/ServerHarness.h"
 
 namespace {
 
@@ -362,19 +363,6 @@ void BM_ServerSignInAndCreate(benchmark::State& state) {
 BENCHMARK(BM_ServerSignInAndCreate)->ArgNames({"clients"})->Arg(64)->Arg(256)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kSecond);
 
-int ConnectLoopback(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Misbehaving connections, held from one thread: tricklers send a request's header one byte per
 // interval and never finish it; idlers send one whole request, read its answer and then say
 // nothing. Both reconnect when the server drops them.
@@ -402,7 +390,7 @@ private:
         Clock::time_point next;
     };
     void Open(Conn& c) {
-        c.fd = ConnectLoopback(_port);
+        c.fd = kvtest::ConnectLoopback(_port);
         c.sent = 0;
         c.next = Clock::now();
         if (c.fd >= 0 && !c.trickle) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -13,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/net/AnswerQueue.h"
 #include "engine/net/HttpRequestCheck.h"
 
 namespace engine {
@@ -66,18 +66,11 @@ struct HttpClient::Impl {
         char error[CURL_ERROR_SIZE] = {};
         Callback done;
     };
-    struct Finished {
-        HttpRequestId id;
-        Callback done;
-        HttpResponse response;
-    };
-
     CURLM* multi = nullptr;
     std::string caBundle;
     HttpRequestId nextId = 1;
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> active;
-    std::deque<Finished> finished;
-    bool polling = false;
+    AnswerQueue finished;
 
     ~Impl() {
         for (auto& entry : active) Release(*entry.second);
@@ -100,7 +93,7 @@ struct HttpClient::Impl {
         Log::Warning("HTTP request not sent: " + fault);
         HttpResponse response;
         response.message = "request not sent: " + fault;
-        finished.push_back({id, std::move(done), std::move(response)});
+        finished.Push(id, std::move(done), std::move(response));
     }
 
     bool AddHeader(Transfer& transfer, const std::string& line) {
@@ -202,7 +195,7 @@ struct HttpClient::Impl {
             HttpResponse response = Describe(transfer, msg->data.result);
             auto node = active.extract(transfer.id);
             Release(transfer);
-            finished.push_back({transfer.id, std::move(transfer.done), std::move(response)});
+            finished.Push(transfer.id, std::move(transfer.done), std::move(response));
         }
     }
 };
@@ -251,28 +244,17 @@ bool HttpClient::Cancel(HttpRequestId id) {
         Callback done = std::move(it->second->done);
         impl.Release(*it->second);
         impl.active.erase(it);
-        impl.finished.push_back({id, std::move(done), std::move(cancelled)});
+        impl.finished.Push(id, std::move(done), std::move(cancelled));
         return true;
     }
     // Finished but not handed on yet: the caller no longer wants the answer.
-    for (Impl::Finished& entry : impl.finished) {
-        if (entry.id == id) {
-            entry.response = std::move(cancelled);
-            return true;
-        }
-    }
-    return false;
+    return impl.finished.Replace(id, std::move(cancelled));
 }
 
 int HttpClient::Poll() {
     Impl& impl = *_impl;
     // A callback that polls again would run later answers before earlier ones.
-    if (impl.polling) return 0;
-    impl.polling = true;
-    struct PollingFlag {
-        bool& flag;
-        ~PollingFlag() { flag = false; }
-    } reset{impl.polling};
+    if (impl.finished.Delivering()) return 0;
 
     if (!impl.active.empty()) {
         int running = 0;
@@ -280,19 +262,9 @@ int HttpClient::Poll() {
         if (code != CURLM_OK) Log::Error(std::string("HTTP client: ") + curl_multi_strerror(code));
         impl.CollectFinished();
     }
-    // Only the answers ready now: a callback that keeps re-posting a refused request must not
-    // hold this frame forever.
-    size_t ready = impl.finished.size();
-    int ran = 0;
-    for (size_t i = 0; i < ready && !impl.finished.empty(); ++i) {
-        Impl::Finished entry = std::move(impl.finished.front());
-        impl.finished.pop_front();
-        ++ran;
-        if (entry.done) entry.done(entry.response);
-    }
-    return ran;
+    return impl.finished.Deliver();
 }
 
-size_t HttpClient::Pending() const { return _impl->active.size() + _impl->finished.size(); }
+size_t HttpClient::Pending() const { return _impl->active.size() + _impl->finished.Size(); }
 
 }  // namespace engine

@@ -23,23 +23,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int Connect(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // One client connection that sends exactly the bytes it is given.
 class RawConnection {
 public:
-    explicit RawConnection(int port) : _fd(Connect(port)) {}
+    explicit RawConnection(int port) : _fd(ConnectLoopback(port)) {}
     ~RawConnection() {
         if (_fd >= 0) ::close(_fd);
     }

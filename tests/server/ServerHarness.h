@@ -113,4 +113,7 @@ private:
 
 int64_t NowSeconds();
 
+// A plain TCP connection to a port on this machine, for clients that send raw bytes; -1 when refused.
+int ConnectLoopback(int port);
+
 }  // namespace kvtest

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/AnswerQueue.h"
 #include "engine/net/HttpRequestCheck.h"
 
 namespace engine {
@@ -30,16 +30,9 @@ struct HttpClient::Impl {
         double timeoutMs = 0.0;
         Callback done;
     };
-    struct Finished {
-        HttpRequestId id;
-        Callback done;
-        HttpResponse response;
-    };
-
     HttpRequestId nextId = 1;
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> active;
-    std::deque<Finished> finished;
-    bool polling = false;
+    AnswerQueue finished;
 
     ~Impl() {
         for (auto& entry : active) Release(*entry.second);
@@ -57,7 +50,7 @@ struct HttpClient::Impl {
         Log::Warning("HTTP request not sent: " + fault);
         HttpResponse response;
         response.message = "request not sent: " + fault;
-        finished.push_back({id, std::move(done), std::move(response)});
+        finished.Push(id, std::move(done), std::move(response));
     }
 
     void Finish(Transfer& transfer, HttpResponse response) {
@@ -65,7 +58,7 @@ struct HttpClient::Impl {
         Callback done = std::move(transfer.done);
         Release(transfer);
         active.erase(id);  // transfer is gone from here on
-        finished.push_back({id, std::move(done), std::move(response)});
+        finished.Push(id, std::move(done), std::move(response));
     }
 
     static HttpResponse Describe(const Transfer& transfer, bool answered) {
@@ -170,38 +163,17 @@ bool HttpClient::Cancel(HttpRequestId id) {
         return true;
     }
     // Finished but not handed on yet: the caller no longer wants the answer.
-    for (Impl::Finished& entry : impl.finished) {
-        if (entry.id == id) {
-            entry.response = std::move(cancelled);
-            return true;
-        }
-    }
-    return false;
+    return impl.finished.Replace(id, std::move(cancelled));
 }
 
 int HttpClient::Poll() {
     Impl& impl = *_impl;
     // A callback that polls again would run later answers before earlier ones.
-    if (impl.polling) return 0;
-    impl.polling = true;
-    struct PollingFlag {
-        bool& flag;
-        ~PollingFlag() { flag = false; }
-    } reset{impl.polling};
+    if (impl.finished.Delivering()) return 0;
 
-    // Only the answers ready now: a callback that keeps re-posting a refused request must not
-    // hold this frame forever.
-    size_t ready = impl.finished.size();
-    int ran = 0;
-    for (size_t i = 0; i < ready && !impl.finished.empty(); ++i) {
-        Impl::Finished entry = std::move(impl.finished.front());
-        impl.finished.pop_front();
-        ++ran;
-        if (entry.done) entry.done(entry.response);
-    }
-    return ran;
+    return impl.finished.Deliver();
 }
 
-size_t HttpClient::Pending() const { return _impl->active.size() + _impl->finished.size(); }
+size_t HttpClient::Pending() const { return _impl->active.size() + _impl->finished.Size(); }
 
 }  // namespace engine
