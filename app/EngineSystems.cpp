@@ -118,6 +118,9 @@ void AddEngineSystems(RunContext& context) {
         for (const std::string& placement : adsOptions.placements)
             ads.SetOutcome(placement, engine::ScriptedAdFrom(context.settings, placement));
     } else {
+        // A recorded or replayed window session waits for each notification where it is posted,
+        // so the listeners' lines land in the same order in the replay as in the recording.
+        adsOptions.deliverBeforeGoingOn = !options.record.empty() || !options.replay.empty();
         world.AddSystemAs<engine::AdsService, engine::HouseAds>(world, adsOptions);
     }
 

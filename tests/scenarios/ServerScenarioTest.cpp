@@ -114,6 +114,18 @@ protected:
         EXPECT_TRUE(done());
     }
 
+    // The server logs a request once its answer has gone out, so the game may hold the answer a
+    // moment before the line is written: the count once it reaches what is expected, or after 5 s.
+    int Logged(const std::string& fragment, int expected) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int n = CountOf(server->Log(), fragment);
+        while (n < expected && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            n = CountOf(server->Log(), fragment);
+        }
+        return n;
+    }
+
     DataSelf& Self() { return *DataSelf::GetInstance(); }
 
     // The records as a later start would read them equal the live ones; the log file holds no
@@ -157,7 +169,7 @@ TEST_F(ServerScenarioTest, ANewPlayerIsCreatedOnTheServerAndTheProfileFollowsThe
     StartServer();
     engine::Settings settings = GameSettings();
     EXPECT_EQ(PlayToGameScreen(settings, deviceA.Path()), std::vector<std::string>{"Consent"});
-    EXPECT_EQ(CountOf(server->Log(), "user.create_profile error=0"), 1);
+    EXPECT_EQ(Logged("user.create_profile error=0", 1), 1);
     EXPECT_EQ(Self().User->UserId, kAccount);
     EXPECT_FALSE(Self().Device->ServerToken.empty());
     EXPECT_TRUE(Self().Time.has_value());
@@ -166,12 +178,12 @@ TEST_F(ServerScenarioTest, ANewPlayerIsCreatedOnTheServerAndTheProfileFollowsThe
     // The tutorial is finished on this device, and the server told.
     Self().FinishTutorial();
     RunUntil([&] { return Self().User->HasDoneTutorial(); });
-    EXPECT_EQ(CountOf(server->Log(), "user.finish_tutorial error=0"), 1);
+    EXPECT_EQ(Logged("user.finish_tutorial error=0", 1), 1);
 
     // A second device: the server's profile is taken over, nothing created again.
     EXPECT_EQ(PlayToGameScreen(settings, deviceB.Path()), std::vector<std::string>{"Consent"});
+    EXPECT_EQ(Logged("user.get_profile error=0", 1), 1);
     EXPECT_EQ(CountOf(server->Log(), "user.create_profile"), 1);
-    EXPECT_EQ(CountOf(server->Log(), "user.get_profile error=0"), 1);
     EXPECT_EQ(Self().User->UserId, kAccount);
     EXPECT_TRUE(Self().User->HasDoneTutorial());
     ExpectSavedAndLogClean(deviceB.Path());
@@ -192,7 +204,7 @@ TEST_F(ServerScenarioTest, AnExpiredTokenIsRenewedDuringPlayAndTheRequestRepeate
     RunUntil([&] { return CountOf(server->Log(), "user.finish_tutorial error=0") == 1; });
     // The caller had its 3002; the renewal stored the new token; the repeat went through.
     EXPECT_EQ(answer, 3002);
-    EXPECT_EQ(CountOf(server->Log(), "auth.refresh_token error=0"), renewalsBefore + 1);
+    EXPECT_EQ(Logged("auth.refresh_token error=0", renewalsBefore + 1), renewalsBefore + 1);
     EXPECT_NE(Self().Device->ServerToken, first);
     EXPECT_EQ(Tromlet::Manager::GetInstance()->Request->ServerToken(), Self().Device->ServerToken);
     EXPECT_FALSE(world->FindFirst<Tromlet::PopupInfo>()->IsPopupActive());

@@ -250,11 +250,14 @@ TEST_F(ServerConnectionTest, DeadlinesAndTheAddressCapEndWhatHoldsConnections) {
         fifth.Send(ContentRequest());
         EXPECT_TRUE(fifth.ClosedWithin(std::chrono::milliseconds(2000))) << "a fifth connection of one address";
     }
-    // With those gone the address is welcome again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    RawConnection again(capped.Port());
-    ASSERT_TRUE(again.Send(ContentRequest()));
-    EXPECT_EQ(StatusOf(again.ReadAnswer()), 200);
+    // With those gone the address is welcome again, once the server has seen them close.
+    int status = 0;
+    for (const auto until = Clock::now() + std::chrono::seconds(5); status != 200 && Clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RawConnection again(capped.Port());
+        if (again.Send(ContentRequest())) status = StatusOf(again.ReadAnswer());
+    }
+    EXPECT_EQ(status, 200) << "the address was still refused 5 s after its connections closed";
     EXPECT_EQ(capped.Stop(), 0);
 }
 

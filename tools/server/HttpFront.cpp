@@ -246,6 +246,9 @@ public:
         }
     }
 
+    // The loop the connection's socket belongs to.
+    asio::any_io_executor Executor() { return Tcp().get_executor(); }
+
     void CloseForStop() override {
         asio::post(Tcp().get_executor(), [self = this->shared_from_this()] {
             if (!self->_busy) self->Close();
@@ -536,7 +539,8 @@ template <class Stream>
 void HttpFront::Impl::Serve(Stream stream, std::string address) {
     auto connection = std::make_shared<HttpConnection<Stream>>(*this, std::move(stream), address);
     if (!Admit(address, connection.get())) return;  // closed as it goes out of scope
-    connection->Start();
+    // The socket already belongs to its own loop; the connection starts there.
+    asio::post(connection->Executor(), [connection] { connection->Start(); });
 }
 
 void HttpFront::Impl::Accept() {
@@ -556,16 +560,15 @@ void HttpFront::Impl::Accept() {
         socket.set_option(tcp::no_delay(true), ignored);
         auto remote = socket.remote_endpoint(ignored);
         std::string address = ignored ? std::string("?") : remote.address().to_string();
-        // The socket already belongs to its own loop; the connection starts there.
-        auto socketLoop = socket.get_executor();
-        asio::post(socketLoop, [this, socket = std::move(socket), address = std::move(address)]() mutable {
-            beast::tcp_stream stream(std::move(socket));
-            if (tls) {
-                Serve(beast::ssl_stream<beast::tcp_stream>(std::move(stream), *tls), std::move(address));
-            } else {
-                Serve(std::move(stream), std::move(address));
-            }
-        });
+        // Connections are counted here, in the order they arrived, before any of them starts on
+        // its loop: counted on their loops, a later one could take the place of one still waiting
+        // for its loop's turn.
+        beast::tcp_stream stream(std::move(socket));
+        if (tls) {
+            Serve(beast::ssl_stream<beast::tcp_stream>(std::move(stream), *tls), std::move(address));
+        } else {
+            Serve(std::move(stream), std::move(address));
+        }
         Accept();
     });
 }
