@@ -18,6 +18,7 @@
 #include "app/Autoplay.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
+#include "engine/core/Persist.h"
 #include "engine/core/World.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -84,6 +85,17 @@ EMSCRIPTEN_KEEPALIVE const char* kv_scene_dump() {
     Page& page = ThePage();
     page.text = page.runner ? page.runner->SceneText() : std::string();
     return page.text.c_str();
+}
+// How far the store's writes have got in the browser's IndexedDB, as JSON:
+// {"handed":n,"kept":n,"failures":n,"lastFailure":"..."}. A write is acknowledged once kept.
+EMSCRIPTEN_KEEPALIVE const char* kv_save_progress() {
+    const engine::PersistProgress p = engine::Persisted();
+    ThePage().text = engine::JsonValue{{"handed", p.handed},
+                                       {"kept", p.kept},
+                                       {"failures", p.failures},
+                                       {"lastFailure", p.lastFailure}}
+                         .dump();
+    return ThePage().text.c_str();
 }
 // The touches the bot advises by now, as JSON: [{"type":"down"|"move"|"up","id":n,"x":..,"y":..}]
 // in screen pixels (origin bottom left). Empty without the advice flag.

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/core/Persist.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/SafeFile.h"
 
@@ -24,8 +25,19 @@ std::filesystem::path OpenDataDir(const std::filesystem::path& dataDir) {
 }  // namespace
 
 LocalSave::LocalSave(const std::filesystem::path& dataDir, engine::PrefStore::OpenOptions options)
-    : _dataDir(options.readOnly ? engine::DataDir::Resolve(dataDir) : OpenDataDir(dataDir)) {
+    : _dataDir(options.readOnly ? engine::DataDir::Resolve(dataDir) : OpenDataDir(dataDir)),
+      _lateFailuresSeen(engine::Persisted().failures) {
     if (!_dataDir.empty()) _store.Open(_dataDir / engine::PrefStore::FileName, options);
+}
+
+void LocalSave::EndFrame(engine::World&) {
+    const engine::PersistProgress progress = engine::Persisted();
+    if (progress.failures == _lateFailuresSeen) return;
+    _lateFailuresSeen = progress.failures;
+    NoteSaveFailure(progress.lastFailure.empty() ? "the browser did not keep the save" : progress.lastFailure);
+    engine::Log::Warning("The browser did not keep the last saves (" + progress.lastFailure +
+                         "); the next save point tries again");
+    if (_tellLate) _tellLate();
 }
 
 std::string LocalSave::Unusable() const {

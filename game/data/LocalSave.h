@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,12 @@ public:
     // later write that works does not clear it: the run has lost a save point all the same.
     const std::string& SaveFailure() const { return _saveFailure; }
 
+    // In a browser a write is kept only once the page's copy to IndexedDB has committed, a few
+    // frames after Save answered. A copy that failed is noted here as a failed write, at the end
+    // of the frame its answer came in, and tell is called (the player is told, as for any other).
+    void OnLateFailure(std::function<void()> tell) { _tellLate = std::move(tell); }
+    void EndFrame(engine::World&) override;
+
     // Keeps an unreadable entry's text: copied to "<key>.unreadable-<UTC time>" in the data
     // directory, or, when no file can be written there, to an entry of that name in the store.
     // Logs an error with the reason. Answers where the text went.
@@ -67,6 +74,8 @@ private:
     std::filesystem::path _dataDir;
     engine::PrefStore _store;
     std::string _saveFailure;
+    std::function<void()> _tellLate;
+    uint64_t _lateFailuresSeen = 0;
 };
 
 template <class T>

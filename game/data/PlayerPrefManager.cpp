@@ -9,7 +9,13 @@
 
 namespace Tromlet {
 
-void PlayerPrefManager::OnCreate() { Storage(); }
+void PlayerPrefManager::OnCreate() {
+    // A write the browser's store refused later is told like one that failed at once.
+    engine::Ref<PlayerPrefManager> self(this);
+    Storage().OnLateFailure([self] {
+        if (PlayerPrefManager* prefs = self.Get()) prefs->TellPlayerSaveFailed("Popup/SaveFailedInBrowser");
+    });
+}
 
 LocalSave& PlayerPrefManager::Storage() {
     if (_localSave) return *_localSave;
@@ -26,7 +32,7 @@ void PlayerPrefManager::OnQuit() {
     if (_localSave) _localSave->FlushPending();
 }
 
-void PlayerPrefManager::TellPlayerSaveFailed() {
+void PlayerPrefManager::TellPlayerSaveFailed(const char* textKey) {
     if (_toldSaveFailed) return;
     const std::string reason = Storage().SaveFailure();
     Manager* hub = Manager::GetInstance();
@@ -42,7 +48,7 @@ void PlayerPrefManager::TellPlayerSaveFailed() {
     // The player needs the cause ("No space left on device"), not the path in front of it.
     const size_t cut = reason.rfind(": ");
     const std::string cause = cut == std::string::npos ? reason : reason.substr(cut + 2);
-    std::string text = Translate("Popup/SaveFailed");
+    std::string text = Translate(textKey);
     const std::string marker = "{reason}";
     if (size_t at = text.find(marker); at != std::string::npos) text.replace(at, marker.size(), cause);
     popups->Info().SetPhraseText("SaveFailed").SetCustomInfoText(text).Show();

@@ -60,8 +60,9 @@ protected:
     void OnQuit() override;
 
 private:
-    // Once per run: a popup naming why the progress could not be saved.
-    void TellPlayerSaveFailed();
+    // Once per run: a popup naming why the progress could not be saved, in the words of textKey
+    // (the browser's store has a text of its own).
+    void TellPlayerSaveFailed(const char* textKey = "Popup/SaveFailed");
 
     bool _toldSaveFailed = false;
     // Owned by the world.

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Persist.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -250,6 +251,36 @@ TEST_F(StartupScenarioTest, ASaveThatCannotBeWrittenIsToldOnceAndTriedAgainLater
     engine::PrefStore disk = engine::PrefStore::ReadOnly(store);
     EXPECT_TRUE(disk.HasKey("User"));
     EXPECT_TRUE(disk.HasKey("Device"));
+}
+
+// In a browser a save is kept only when the page's copy to IndexedDB commits, frames after the
+// write. A copy the browser refused is told as a failed save, once, with the browser's reason.
+TEST_F(StartupScenarioTest, ASaveTheBrowsersStoreRefusedLaterIsToldOnce) {
+    world->LoadScene(0);
+    while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
+    std::vector<std::string> seen;
+    ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }, 1200, &seen));
+    ASSERT_EQ(std::count(seen.begin(), seen.end(), "Progress not saved"), 0);
+    auto* save = world->GetSystem<Tromlet::LocalSave>();
+    ASSERT_EQ(save->SaveFailure(), "");
+
+    const char* reason = "there is no room left for this site";
+    engine::ReportPersisted(engine::Persisted().handed, reason);
+    Frame();
+    auto* info = world->FindFirst<Tromlet::PopupInfo>();
+    ASSERT_TRUE(info && info->IsPopupActive());
+    EXPECT_EQ(info->TitleText->Text(), "Progress not saved");
+    EXPECT_NE(info->InfoText->Text().find(std::string("could not be kept in this browser (") + reason + ")"),
+              std::string::npos)
+        << info->InfoText->Text();
+    EXPECT_EQ(save->SaveFailure(), reason);
+    info->CloseButton->Press();
+    for (int i = 0; i < 60; ++i) Frame();
+
+    // Told once a run: a second refusal is noted in the log only.
+    engine::ReportPersisted(engine::Persisted().handed, reason);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(Tromlet::PopupBase::PopupStack.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Plays the web build in the system's chromium at a phone's size: the home screen comes up, consent
 // is accepted, a round is played by touch until a goal is scored, the heads-up display counts it,
-// and after a reload the totals and the consent answer are still there. Saves screenshots and
+// and once the game has been told its writes are kept, the browser is killed and started again and
+// the totals and the consent answer are still there (and after a reload). Saves screenshots and
 // prints the page's figures.
 //
 //   node tests/web/browser_test.mjs SITE_DIR OUT_DIR
@@ -67,12 +68,13 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 
 // --- The browser ---------------------------------------------------------------------------------
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kickvane-browser-'));
+const launchArgs = ['--mute-audio', '--autoplay-policy=user-gesture-required'];
+// Chromium's sandbox refuses to run as root; anywhere else it stays on.
+if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
+const launch = () => puppeteer.launch({ executablePath: browserPath, headless: true, userDataDir: profile, args: launchArgs });
 let browser;
 try {
-  const args = ['--mute-audio', '--autoplay-policy=user-gesture-required'];
-  // Chromium's sandbox refuses to run as root; anywhere else it stays on.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: browserPath, headless: true, userDataDir: profile, args });
+  browser = await launch();
 } catch (e) {
   console.log(`SKIP: the browser cannot start here (${browserPath}): ${e.message.split('\n')[0]}`);
   server.close();
@@ -87,12 +89,21 @@ function check(ok, what) {
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const page = await browser.newPage();
 const logLines = [];
-page.on('console', (m) => logLines.push(m.text()));
-page.on('pageerror', (e) => logLines.push(`page error: ${e.message}`));
-await page.setViewport({ width: SCREEN.w, height: SCREEN.h, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-const cdp = await page.target().createCDPSession();
+let page, cdp;
+let canvasBox = null;
+const fingers = new Map();
+// A phone-sized tab with touch, its console kept.
+async function openPage() {
+  page = await browser.newPage();
+  page.on('console', (m) => logLines.push(m.text()));
+  page.on('pageerror', (e) => logLines.push(`page error: ${e.message}`));
+  await page.setViewport({ width: SCREEN.w, height: SCREEN.h, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  cdp = await page.target().createCDPSession();
+  canvasBox = null;
+  fingers.clear();
+}
+await openPage();
 
 // --- Reading the game ----------------------------------------------------------------------------
 async function dump() {
@@ -131,12 +142,10 @@ async function waitFor(what, test, timeoutMs, everyMs = 100) {
 }
 
 // --- Touching it, through the browser's own touch input -------------------------------------------
-let canvasBox = null;
 async function toPage(x, y) {
   if (!canvasBox) canvasBox = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; });
   return { x: canvasBox.x + (x / SCREEN.w) * canvasBox.w, y: canvasBox.y + ((SCREEN.h - y) / SCREEN.h) * canvasBox.h };
 }
-const fingers = new Map();
 async function touch(type, id, x, y) {
   // A gesture whose start was let go unplayed (advice drained before a round) is not finished either.
   if (type !== 'down' && !fingers.has(id)) return;
@@ -239,18 +248,40 @@ try {
     js: performance.memory ? performance.memory.usedJSHeapSize : 0,
     wasm: Module.HEAPU8 ? Module.HEAPU8.length : 0,
   }));
-  // Leave the writes a moment to reach IndexedDB (the page copies after each store write).
-  await sleep(1500);
+  // --- A killed browser: what the game was told is kept survives --------------------------------
+  // The page copies the save folder to IndexedDB after each store write and tells the game when
+  // the copy has committed. Once every write is kept the browser is killed outright (no unload,
+  // no last copy) and started again on the same profile.
+  const progress = async () => JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._kv_save_progress())));
+  let saves = await progress();
+  const keptBy = Date.now() + 10000;
+  while (!(saves.handed > 0 && saves.kept === saves.handed) && Date.now() < keptBy) {
+    await sleep(5);
+    saves = await progress();
+  }
+  check(saves.handed > 0 && saves.kept === saves.handed && saves.failures === 0,
+        `every store write of the round is acknowledged as kept in IndexedDB (${saves.kept} of ${saves.handed}, ${saves.failures} refused)`);
+  browser.process().kill('SIGKILL');
+  await new Promise((resolve) => { if (browser.process().exitCode !== null || browser.process().signalCode) resolve(); else browser.process().once('exit', resolve); });
+  browser = await launch();
+  await openPage();
+  await page.goto(`${origin}/?advice=1`);
+  all = await waitFor('the home screen after the browser was killed', homeShown, HOME_TIMEOUT_MS);
+  await sleep(2500);
+  all = objects(await dump());
+  check(!consentShown(all), 'after the browser was killed the consent question is not asked again');
+  const total = find(all, '/HomeScreen/HomeUI/Stats/TotalGoals');
+  check(total && Number(total.text) === roundGoals, `after the browser was killed the total goals read ${total && total.text} (round: ${roundGoals})`);
 
-  // --- Reload: the save and the consent answer survive -----------------------------------------
+  // --- Reload: the save survives a reload as well ----------------------------------------------
   await page.reload();
   canvasBox = null;
   all = await waitFor('the home screen after the reload', homeShown, HOME_TIMEOUT_MS);
-  await sleep(2500);
+  await sleep(1500);
   all = objects(await dump());
-  check(!consentShown(all), 'after the reload the consent question is not asked again');
-  const total = find(all, '/HomeScreen/HomeUI/Stats/TotalGoals');
-  check(total && Number(total.text) === roundGoals, `after the reload the total goals read ${total && total.text} (round: ${roundGoals})`);
+  const reloaded = find(all, '/HomeScreen/HomeUI/Stats/TotalGoals');
+  check(!consentShown(all) && reloaded && Number(reloaded.text) === roundGoals,
+        `after a reload the consent answer holds and the total goals read ${reloaded && reloaded.text}`);
 
   // --- Shop and options --------------------------------------------------------------------------
   await tapObject(all, '/HomeScreen/HomeUI/Shop');
@@ -310,6 +341,21 @@ try {
   await sleep(1000);
   check(!!find(objects(await dump()), '/HomeScreen/HomeUI/Play'), 'a server answering 503 leaves the game on its home screen');
   servedSettings = null;
+
+  // --- A browser that refuses the save: the player is told ---------------------------------------
+  // With the site's storage quota at one byte, the start's first store write cannot be copied to
+  // IndexedDB; the game hears the refusal and shows "Progress not saved" with the browser's reason.
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  await page.reload();
+  canvasBox = null;
+  const saysNoRoom = (a) => [...a.values()].some((o) => o.active && typeof o.text === 'string' && o.text.includes('no room left for this site'));
+  const told = await waitFor('the failed-save popup', (a) => saysNoRoom(a) && a, HOME_TIMEOUT_MS).then(() => true, () => false);
+  await sleep(1000);  // the popup's opening fade
+  await page.screenshot({ path: path.join(outDir, 'save-refused.png') });
+  saves = await progress();
+  check(told && saves.failures > 0 && saves.kept < saves.handed,
+        `a save the browser refuses is told to the player (${saves.failures} refused: "${saves.lastFailure}")`);
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
 
   const size = siteSize();
   const figures = {

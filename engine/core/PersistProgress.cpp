@@ -1,0 +1,38 @@
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/Persist.h"
+
+namespace engine {
+namespace {
+
+// Writes may come from worker threads (analytics, screenshots beside the save) as well as the
+// main thread.
+std::mutex g_lock;
+PersistProgress g_progress;
+
+}  // namespace
+
+PersistProgress Persisted() {
+    std::lock_guard<std::mutex> lock(g_lock);
+    return g_progress;
+}
+
+void ReportPersisted(uint64_t upTo, const std::string& error) {
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (error.empty()) {
+        g_progress.kept = std::max(g_progress.kept, std::min(upTo, g_progress.handed));
+    } else {
+        ++g_progress.failures;
+        g_progress.lastFailure = error;
+    }
+}
+
+namespace detail {
+uint64_t NoteWriteHanded() {
+    std::lock_guard<std::mutex> lock(g_lock);
+    return ++g_progress.handed;
+}
+}  // namespace detail
+
+}  // namespace engine
