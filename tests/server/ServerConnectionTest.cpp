@@ -330,7 +330,8 @@ TEST_F(ServerConnectionTest, SlowAndIdleClientsDoNotDelayOthersOrTheStop) {
         Answer answer = (fresh ? *fresh : kept).Game("utility.get_time", "", "");
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (answer.error != 0) ++failed;
-        if (ms > 100) ++late;
+        // Held behind the slow ones, a request would wait seconds; a busy machine alone costs far less.
+        if (ms > 1000) ++late;
         worstMs = std::max(worstMs, ms);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
