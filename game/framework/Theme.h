@@ -23,6 +23,7 @@ constexpr Color kTabOn = Color::FromBytes(235, 157, 70);
 constexpr Color kButtonGreen = Color::FromBytes(72, 186, 77);
 constexpr Color kButtonOrange = Color::FromBytes(243, 150, 46);
 constexpr Color kButtonGrey = Color::FromBytes(135, 146, 165);
+constexpr Color kButtonBlue = Color::FromBytes(74, 156, 240);  // the options screen's wide buttons
 // The flat popup buttons: green confirms, red declines, blue picks one of equals.
 constexpr Color kConfirm = Color::FromBytes(30, 130, 60);
 constexpr Color kDecline = Color::FromBytes(180, 45, 40);
@@ -78,6 +79,7 @@ inline constexpr TextPair kTextPairs[] = {
     {"green button", kInk, kButtonGreen, false},
     {"orange button", kInk, kButtonOrange, false},
     {"grey button", kInk, kButtonGrey, false},
+    {"blue button", kInk, kButtonBlue, false},
     {"popup title", kPopupTitle, kPanelHeader, true},
     {"popup text", kInk, kPanelBody, false},
     {"popup link", kNeutral, kPanelBody, false},

@@ -275,7 +275,7 @@ void BuildShopScreen(engine::World& world, SceneObject& root) {
 
 engine::Button& OptionButton(engine::World& world, SceneObject& parent, const std::string& name, float y,
                              const std::string& key, const std::string& word) {
-    engine::Button& button = Kit::Button(world, parent, name, "Button_Option", kNavy, kCentre, {0, y}, {720, 150}, key,
+    engine::Button& button = Kit::Button(world, parent, name, "Button_Option", Theme::kButtonBlue, kCentre, {0, y}, {720, 150}, key,
                                          word, 54);
     if (auto* image = button.Owner().Get<engine::UiImage>()) image->preserveAspect = false;
     return button;
@@ -320,9 +320,9 @@ void BuildOptionsScreen(engine::World& world, SceneObject& root) {
     engine::Button& login = OptionButton(world, list, "Login", 200, "", "");
     options.Login = &login;
     options.LoginObj = &Kit::Text(login.Owner(), "LoginObj", Kit::Phrase("Option/SignIn", "SIGN IN TO PLAY GAMES"), 48,
-                                  kWhite, kCentre, {}, {680, 120}).Owner();
+                                  Theme::TextOn(Theme::kButtonBlue), kCentre, {}, {680, 120}).Owner();
     options.ConnectedObj = &Kit::Text(login.Owner(), "ConnectedObj", Kit::Phrase("Option/Connected", "PLAY GAMES: CONNECTED"),
-                                      48, kWhite, kCentre, {}, {680, 120}).Owner();
+                                      48, Theme::TextOn(Theme::kButtonBlue), kCentre, {}, {680, 120}).Owner();
     options.ConnectedObj->SetActive(false);
     options.Credits = &OptionButton(world, list, "Credits", 20, "Option/Credits", "CREDITS");
     options.PrivacyPolicy = &OptionButton(world, list, "PrivacyPolicy", -160, "Option/PrivacyPolicy", "PRIVACY POLICY");

@@ -16,6 +16,7 @@ inline const Rgb kGoldDeep = Hex(0xc48014);
 inline const Rgb kPitch = Hex(0x2e8c46);
 inline const Rgb kGreen = Hex(0x45c04a);
 inline const Rgb kBlue = Hex(0x2f8be6);
+inline const Rgb kSky = Hex(0x4a9cf0);  // the wide option buttons, lettered in ink
 inline const Rgb kRed = Hex(0xe9453b);
 inline const Rgb kOrange = Hex(0xff9a2a);
 inline const Rgb kPurple = Hex(0x8a55e0);

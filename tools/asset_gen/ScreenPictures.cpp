@@ -425,7 +425,7 @@ std::vector<PictureMaker> ScreenPictures() {
         {"Icon_VolumeLow", [] { return VolumeIcon(1, false); }},
         {"Icon_VolumeHigh", [] { return VolumeIcon(3, false); }},
         {"OptionsPanel", [] { return Panel(920, 1240, true); }},
-        {"Button_Option", [] { return WideButton(kBlue, 600, 190); }},
+        {"Button_Option", [] { return WideButton(kSky, 600, 190); }},
         {"Toggle_On", [] { return Toggle(true); }},
         {"Toggle_Off", [] { return Toggle(false); }},
         {"Instruction_0", InstructionDribble},
