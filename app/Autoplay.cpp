@@ -8,6 +8,8 @@
 
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/HouseAds.h"
+#include "engine/platform/ScriptedAds.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -233,10 +235,24 @@ void Autoplay::PlayBall(engine::World& world, double now) {
     _nextAction = now + (shoot ? 0.6 : _skill.thinkSeconds);
 }
 
+// The desktop's house advertisement covers the game until the player closes it: the bot closes
+// (or skips) it as soon as it may, and does nothing else meanwhile. The headless twin's ends by
+// itself and is left to do so.
+bool Autoplay::CloseAdvertisement(engine::World& world, double now) {
+    auto* house = dynamic_cast<engine::HouseAds*>(world.GetSystem<engine::AdsService>());
+    if (!house || dynamic_cast<engine::ScriptedAds*>(house) || !house->Covering()) return false;
+    if (std::optional<engine::RectF> button = house->EndButtonRect()) {
+        _source->Tap(now, {button->x + button->width / 2, button->y + button->height / 2});
+        _nextAction = now + kThinkSeconds;
+    }
+    return true;
+}
+
 void Autoplay::Poll(engine::World& world) {
     double now = world.GetTime().UnscaledTime();
     if (_inRound) CountGoals(world);
     if (now < _nextAction) return;
+    if (CloseAdvertisement(world, now)) return;
     auto* screen = Tromlet::ScreenBase::GetInstance();
     auto* home = Find<Tromlet::HomeUI>(world);
     if (!screen || !screen->IsInitialize || !home) {

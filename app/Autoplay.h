@@ -60,6 +60,7 @@ private:
     using Counters = std::array<int, 5>;
     bool Click(engine::SceneObject* object, double now);
     bool AnswerPopup(double now);
+    bool CloseAdvertisement(engine::World& world, double now);
     void Poll(engine::World& world);
     void PlayBall(engine::World& world, double now);
     // Notes where the keeper stands (x from the goal's centre) and how fast he moves.

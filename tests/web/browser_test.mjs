@@ -203,45 +203,65 @@ try {
   await page.screenshot({ path: path.join(outDir, 'home.png') });
 
   // --- A round, played by touch --------------------------------------------------------------------
+  // The bot misses now and then as a player does (about one round in fifty ends without a goal):
+  // then it plays another from the result screen's Retry, as a player would, up to three rounds.
   await drainAdvice();
   all = objects(await dump());
   await tapObject(all, '/HomeScreen/HomeUI/Play');
-  await waitFor('the round to start', (a) => find(a, '/GoalScored'), 15000);
-  await page.evaluate(() => Module._kv_reset_frame_costs());
-  let hudGoals = 0, shot = false, settled = false;
-  const until = Date.now() + ROUND_TIMEOUT_MS;
-  let lastLook = 0;
-  let lastTouch = 0, touches = 0;
-  // The bot says "round 1: goals N ..." on the page's log when the round settles, a moment before it
+  let hudGoals = 0, shot = false, settled = false, rounds = 0, touches = 0;
+  let botGoals = -1, roundGoals = -1, frameMs = 0, allGoals = 0;
+  // The bot says "round N: goals G ..." on the page's log when a round settles, a moment before it
   // would advise pressing Retry: from then on its advice is no longer played.
-  const settledLine = () => logLines.find((l) => /^round \d+: goals \d+/.test(l));
-  while (Date.now() < until && !settled) {
-    if (settledLine()) { settled = true; break; }
-    const played = await playAdvice();
-    touches += played;
-    if (played) lastTouch = Date.now();
-    // Reading the scene takes a while: never between the touches of one gesture.
-    if (fingers.size === 0 && Date.now() - lastTouch > 300 && Date.now() - lastLook > 500) {
-      lastLook = Date.now();
-      const a = objects(await dump());
-      const label = find(a, '/GoalScored');
-      const m = label && /(\d+)/.exec(label.text || '');
-      if (m) hudGoals = Math.max(hudGoals, Number(m[1]));
-      if (hudGoals >= 1 && !shot) {
-        shot = true;
-        await page.screenshot({ path: path.join(outDir, 'round-goal.png') });
+  const settledLines = () => logLines.filter((l) => /^round \d+: goals \d+/.test(l));
+  while (rounds < 3) {
+    rounds += 1;
+    await waitFor('the round to start', (a) => find(a, '/GoalScored'), 15000);
+    await page.evaluate(() => Module._kv_reset_frame_costs());
+    hudGoals = 0;
+    settled = false;
+    const until = Date.now() + ROUND_TIMEOUT_MS;
+    let lastLook = 0, lastTouch = 0;
+    while (Date.now() < until) {
+      if (settledLines().length >= rounds) { settled = true; break; }
+      const played = await playAdvice();
+      touches += played;
+      if (played) lastTouch = Date.now();
+      // Reading the scene takes a while: never between the touches of one gesture.
+      if (fingers.size === 0 && Date.now() - lastTouch > 300 && Date.now() - lastLook > 500) {
+        lastLook = Date.now();
+        const a = objects(await dump());
+        const label = find(a, '/GoalScored');
+        const m = label && /(\d+)/.exec(label.text || '');
+        if (m) hudGoals = Math.max(hudGoals, Number(m[1]));
+        if (hudGoals >= 1 && !shot) {
+          shot = true;
+          await page.screenshot({ path: path.join(outDir, 'round-goal.png') });
+        }
       }
+      await sleep(8);
     }
-    await sleep(8);
+    frameMs = await page.evaluate(() => Module._kv_mean_frame_ms());
+    botGoals = settled ? Number(/goals (\d+)/.exec(settledLines()[rounds - 1])[1]) : -1;
+    const atEnd = await waitFor('the result screen', (a) => find(a, '/Retry') && a, 10000).catch(() => new Map());
+    const score = find(atEnd, '/ScoreText');
+    roundGoals = score ? Number(score.text) : -1;
+    allGoals += Math.max(roundGoals, 0);
+    if (!settled || botGoals !== 0 || rounds === 3) break;
+    // The bot's own next touches press Retry (and close an advertisement that may come first).
+    console.log(`     round ${rounds} ended without a goal; the bot plays another`);
+    const retryBy = Date.now() + 60000;
+    while (Date.now() < retryBy) {
+      await playAdvice();
+      if (fingers.size === 0) {
+        const a = objects(await dump());
+        if (!find(a, '/Retry') && find(a, '/GoalScored')) break;
+      }
+      await sleep(50);
+    }
   }
-  const frameMs = await page.evaluate(() => Module._kv_mean_frame_ms());
-  console.log(`     ${touches} touch events played in the round`);
+  console.log(`     ${touches} touch events played in ${rounds} round(s)`);
   check(hudGoals >= 1, `a goal was scored by touch and the HUD counts it (GOALS ${hudGoals})`);
   check(settled, 'the round came to its result');
-  const botGoals = settled ? Number(/goals (\d+)/.exec(settledLine())[1]) : -1;
-  const atEnd = await waitFor('the result screen', (a) => find(a, '/Retry') && a, 10000).catch(() => new Map());
-  const score = find(atEnd, '/ScoreText');
-  const roundGoals = score ? Number(score.text) : -1;
   check(roundGoals === botGoals && roundGoals >= hudGoals,
         `the result shows the round's goals (${roundGoals}; the HUD last read ${hudGoals}, the game counted ${botGoals})`);
   const memory = await page.evaluate(() => ({
@@ -271,7 +291,7 @@ try {
   all = objects(await dump());
   check(!consentShown(all), 'after the browser was killed the consent question is not asked again');
   const total = find(all, '/HomeScreen/HomeUI/Stats/TotalGoals');
-  check(total && Number(total.text) === roundGoals, `after the browser was killed the total goals read ${total && total.text} (round: ${roundGoals})`);
+  check(total && Number(total.text) === allGoals, `after the browser was killed the total goals read ${total && total.text} (played: ${allGoals})`);
 
   // --- Reload: the save survives a reload as well ----------------------------------------------
   await page.reload();
@@ -280,7 +300,7 @@ try {
   await sleep(1500);
   all = objects(await dump());
   const reloaded = find(all, '/HomeScreen/HomeUI/Stats/TotalGoals');
-  check(!consentShown(all) && reloaded && Number(reloaded.text) === roundGoals,
+  check(!consentShown(all) && reloaded && Number(reloaded.text) === allGoals,
         `after a reload the consent answer holds and the total goals read ${reloaded && reloaded.text}`);
 
   // --- Shop and options --------------------------------------------------------------------------
@@ -318,7 +338,7 @@ try {
   const offline = await waitFor('the home screen offline', homeShown, HOME_TIMEOUT_MS).then(() => true, () => false);
   check(offline, 'with the network off, a reload still starts the game (from the service worker)');
   if (offline) {
-    const totalIs = (a) => { const t = find(a, '/HomeScreen/HomeUI/Stats/TotalGoals'); return t && Number(t.text) === roundGoals; };
+    const totalIs = (a) => { const t = find(a, '/HomeScreen/HomeUI/Stats/TotalGoals'); return t && Number(t.text) === allGoals; };
     const kept = await waitFor('the totals offline', totalIs, 10000).then(() => true, () => false);
     check(kept, 'offline, the total goals still read the round\'s goals');
   }
