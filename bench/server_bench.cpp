@@ -97,6 +97,9 @@ struct Player {
     }
 };
 
+// The players' requests, latencies and failures as the benchmark's counters.
+void Report(benchmark::State& state, std::vector<Player>& players, double seconds);
+
 void BM_ServerLoginSequence(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
     const double offeredPerSecond = static_cast<double>(state.range(1));  // 0: as fast as answered
@@ -172,21 +175,7 @@ void BM_ServerLoginSequence(benchmark::State& state) {
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         front.Stop();
         listener.join();
-
-        std::vector<double> all;
-        int failures = 0;
-        for (Player& p : players) {
-            all.insert(all.end(), p.latenciesUs.begin(), p.latenciesUs.end());
-            failures += p.failures;
-        }
-        std::sort(all.begin(), all.end());
-        auto percentile = [&](double q) { return all.empty() ? 0.0 : all[static_cast<size_t>(q * (all.size() - 1))]; };
-        state.SetIterationTime(seconds);
-        state.counters["requests"] = static_cast<double>(all.size());
-        state.counters["req_per_s"] = static_cast<double>(all.size()) / seconds;
-        state.counters["p50_ms"] = percentile(0.50) / 1000.0;
-        state.counters["p99_ms"] = percentile(0.99) / 1000.0;
-        state.counters["failures"] = failures;
+        Report(state, players, seconds);
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -20,6 +20,8 @@ struct PersistProgress {
     std::string lastFailure;
 };
 PersistProgress Persisted();
+// Persisted().failures without the lock or the copy, for a look every frame.
+uint64_t PersistFailures();
 
 // The page's answer for a copy that took every write up to upTo: kept when error is empty.
 void ReportPersisted(uint64_t upTo, const std::string& error);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "engine/core/Persist.h"
@@ -10,8 +11,11 @@ namespace {
 // main thread.
 std::mutex g_lock;
 PersistProgress g_progress;
+std::atomic<uint64_t> g_failures{0};
 
 }  // namespace
+
+uint64_t PersistFailures() { return g_failures.load(std::memory_order_acquire); }
 
 PersistProgress Persisted() {
     std::lock_guard<std::mutex> lock(g_lock);
@@ -25,6 +29,7 @@ void ReportPersisted(uint64_t upTo, const std::string& error) {
     } else {
         ++g_progress.failures;
         g_progress.lastFailure = error;
+        g_failures.store(g_progress.failures, std::memory_order_release);
     }
 }
 

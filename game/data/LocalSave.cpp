@@ -26,13 +26,13 @@ std::filesystem::path OpenDataDir(const std::filesystem::path& dataDir) {
 
 LocalSave::LocalSave(const std::filesystem::path& dataDir, engine::PrefStore::OpenOptions options)
     : _dataDir(options.readOnly ? engine::DataDir::Resolve(dataDir) : OpenDataDir(dataDir)),
-      _lateFailuresSeen(engine::Persisted().failures) {
+      _lateFailuresSeen(engine::PersistFailures()) {
     if (!_dataDir.empty()) _store.Open(_dataDir / engine::PrefStore::FileName, options);
 }
 
 void LocalSave::EndFrame(engine::World&) {
+    if (engine::PersistFailures() == _lateFailuresSeen) return;
     const engine::PersistProgress progress = engine::Persisted();
-    if (progress.failures == _lateFailuresSeen) return;
     _lateFailuresSeen = progress.failures;
     NoteSaveFailure(progress.lastFailure.empty() ? "the browser did not keep the save" : progress.lastFailure);
     engine::Log::Warning("The browser did not keep the last saves (" + progress.lastFailure +

@@ -34,11 +34,7 @@ using Tromlet::DataSelf;
 
 constexpr const char* kAccount = "scenario.player@example.com";
 
-int CountOf(const std::string& text, const std::string& fragment) {
-    int n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
+using kvtest::Occurrences;
 
 class ServerScenarioTest : public ::testing::Test {
 protected:
@@ -114,16 +110,9 @@ protected:
         EXPECT_TRUE(done());
     }
 
-    // The server logs a request once its answer has gone out, so the game may hold the answer a
-    // moment before the line is written: the count once it reaches what is expected, or after 5 s.
+    // The count once it reaches what is expected, or after 5 s (see ServerProcess::LogWith).
     int Logged(const std::string& fragment, int expected) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        int n = CountOf(server->Log(), fragment);
-        while (n < expected && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            n = CountOf(server->Log(), fragment);
-        }
-        return n;
+        return Occurrences(server->LogWith(fragment, expected), fragment);
     }
 
     DataSelf& Self() { return *DataSelf::GetInstance(); }
@@ -183,7 +172,7 @@ TEST_F(ServerScenarioTest, ANewPlayerIsCreatedOnTheServerAndTheProfileFollowsThe
     // A second device: the server's profile is taken over, nothing created again.
     EXPECT_EQ(PlayToGameScreen(settings, deviceB.Path()), std::vector<std::string>{"Consent"});
     EXPECT_EQ(Logged("user.get_profile error=0", 1), 1);
-    EXPECT_EQ(CountOf(server->Log(), "user.create_profile"), 1);
+    EXPECT_EQ(Occurrences(server->Log(), "user.create_profile"), 1);
     EXPECT_EQ(Self().User->UserId, kAccount);
     EXPECT_TRUE(Self().User->HasDoneTutorial());
     ExpectSavedAndLogClean(deviceB.Path());
@@ -195,13 +184,13 @@ TEST_F(ServerScenarioTest, AnExpiredTokenIsRenewedDuringPlayAndTheRequestRepeate
     const std::string first = Self().Device->ServerToken;
     ASSERT_FALSE(first.empty());
     // On a slow machine the token may already have been renewed during the login.
-    const int renewalsBefore = CountOf(server->Log(), "auth.refresh_token error=0");
+    const int renewalsBefore = Occurrences(server->Log(), "auth.refresh_token error=0");
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 
     int answer = -1;
     Tromlet::Manager::GetInstance()->Request->Post<Tromlet::UserReturnData>(
         Tromlet::Const::USER_FINISH_TUTORIAL, nullptr, [&](const Tromlet::UserReturnData& a) { answer = a.Error; });
-    RunUntil([&] { return CountOf(server->Log(), "user.finish_tutorial error=0") == 1; });
+    RunUntil([&] { return Occurrences(server->Log(), "user.finish_tutorial error=0") == 1; });
     // The caller had its 3002; the renewal stored the new token; the repeat went through.
     EXPECT_EQ(answer, 3002);
     EXPECT_EQ(Logged("auth.refresh_token error=0", renewalsBefore + 1), renewalsBefore + 1);
@@ -243,7 +232,7 @@ TEST_F(ServerScenarioTest, WithoutTheServersHelpTheGameStillStartsOnItsLocalReco
         ExpectSavedAndLogClean(device.Path(), c.popups.size() == 1);
         if (!c.stopServer) {
             // Only the clock was asked of the server where no player could be named.
-            EXPECT_EQ(CountOf(server->Log(), "user.get_profile"), 0);
+            EXPECT_EQ(Occurrences(server->Log(), "user.get_profile"), 0);
             server->Stop();
         }
         server.reset();

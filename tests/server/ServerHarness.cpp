@@ -153,6 +153,22 @@ void ServerProcess::Kill() {
 
 std::string ServerProcess::Log() const { return ReadFile(_dir / "server.log"); }
 
+int Occurrences(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
+
+std::string ServerProcess::LogWith(const std::string& fragment, int count) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string log = Log();
+    while (Occurrences(log, fragment) < count && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        log = Log();
+    }
+    return log;
+}
+
 RunResult RunServerToEnd(const std::vector<std::string>& args) {
     TempDir scratch;
     int devNull = ::open("/dev/null", O_WRONLY);

@@ -40,6 +40,9 @@ private:
 // Writes the settings file the server (and the game) read.
 std::filesystem::path WriteSettings(const std::filesystem::path& dir, const TestSecrets& secrets);
 
+// How often fragment occurs in text (a log's lines of one kind).
+int Occurrences(const std::string& text, const std::string& fragment);
+
 // The built kickvane-server as a child process on a free loopback port.
 class ServerProcess {
 public:
@@ -56,6 +59,9 @@ public:
     int Port() const { return _port; }
     pid_t Pid() const { return _pid; }
     std::string Log() const;
+    // The log once it holds fragment at least count times, or as it stands after 5 s. A request's
+    // line is written just after its answer went out, so a client may hold the answer first.
+    std::string LogWith(const std::string& fragment, int count) const;
     const std::string& Failure() const { return _failure; }
     const std::string& Scheme() const { return _scheme; }
     const std::string& Host() const { return _host; }

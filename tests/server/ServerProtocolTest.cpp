@@ -253,22 +253,12 @@ TEST_P(ServerProtocolTest, OneLogLinePerRequestWithoutSecrets) {
     client->Content("get_privacy");
     client->Raw("/api/v2/request", "{}", secrets.gameUsername, "wrong");
 
-    // A request's line is written just after its answer went out.
-    auto countLines = [](const std::string& log) {
-        size_t lines = 0;
-        for (size_t at = log.find("/api/"); at != std::string::npos; at = log.find("/api/", at + 1)) ++lines;
-        return lines;
-    };
-    std::string log = server->Log();
-    for (int wait = 0; wait < 200 && countLines(log) < 7; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        log = server->Log();
-    }
+    const std::string log = server->LogWith("/api/", 7);
     for (const std::string& secret : {email, token, idToken, secrets.gamePassword, secrets.contentPassword,
                                       secrets.serverKey, secrets.idTokenKey}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << "the log holds a secret:\n" << log;
     }
-    EXPECT_EQ(countLines(log), 7u) << log;
+    EXPECT_EQ(Occurrences(log, "/api/"), 7) << log;
     EXPECT_NE(log.find("POST /api/v2/request 200 user.get_profile error=2001"), std::string::npos) << log;
     EXPECT_NE(log.find("(unknown type) error=1003"), std::string::npos) << log;
     EXPECT_NE(log.find("POST /api/v2/request 401"), std::string::npos) << log;

@@ -251,16 +251,11 @@ TEST(Buttons, ListenersThatThrowOrEditTheListDoNotLoseTheOthers) {
 }
 
 TEST(EventSystemInput, TapsFromTheInputSystemClickAndSelect) {
-    engine::World world;
-    auto& input = world.AddSystem<engine::Input>();
-    auto* script = new engine::ScriptedInputSource();
-    input.AddSource(std::unique_ptr<engine::InputSource>(script));
-    auto& events = world.AddSystem<engine::EventSystem>(&world);
-    auto& canvasObject = world.CreateObject("Canvas");
-    canvasObject.Add<engine::Canvas>().SetScreenSize(Vec2{540, 960});
-    auto& object = world.CreateObject("Play", &canvasObject);
-    object.Add<engine::LayoutRect>().SetSizeDelta({300, 150});
-    object.Add<engine::UiImage>();
+    UiStage stage({540, 960}, true);
+    engine::World& world = stage.world;
+    engine::ScriptedInputSource* script = stage.script;
+    engine::EventSystem& events = stage.events;
+    auto& object = stage.Box("Play", nullptr, {}, {300, 150});
     int clicks = 0;
     object.Add<Button>().onClick.AddListener([&] { ++clicks; });
 
@@ -294,16 +289,10 @@ TEST(EventSystemInput, NoTapOrPressAcrossACoverClicksTheUiUnderIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::World world;
-        auto& input = world.AddSystem<engine::Input>();
-        auto* script = new engine::ScriptedInputSource();
-        input.AddSource(std::unique_ptr<engine::InputSource>(script));
-        world.AddSystem<engine::EventSystem>(&world);
-        auto& canvasObject = world.CreateObject("Canvas");
-        canvasObject.Add<engine::Canvas>().SetScreenSize(Vec2{540, 960});
-        auto& object = world.CreateObject("Play", &canvasObject);
-        object.Add<engine::LayoutRect>().SetSizeDelta({300, 150});
-        object.Add<engine::UiImage>();
+        UiStage stage({540, 960}, true);
+        engine::World& world = stage.world;
+        engine::ScriptedInputSource* script = stage.script;
+        auto& object = stage.Box("Play", nullptr, {}, {300, 150});
         int clicks = 0;
         object.Add<Button>().onClick.AddListener([&] { ++clicks; });
 
@@ -358,20 +347,11 @@ TEST(EventSystemInput, ATouchAControlTookNeverReachesTheWorld) {
     };
     for (const Case& c : {Case{"steady frames, some with no physics step", 1 / 60.0f}, Case{"slow frames", 0.25f}}) {
         SCOPED_TRACE(c.name);
-        engine::World world;
-        auto& input = world.AddSystem<engine::Input>();
-        auto* script = new engine::ScriptedInputSource();
-        input.AddSource(std::unique_ptr<engine::InputSource>(script));
-        world.AddSystem<engine::EventSystem>(&world);
-        auto& canvasObject = world.CreateObject("Canvas");
-        canvasObject.Add<engine::Canvas>().SetScreenSize(Vec2{540, 960});
-        auto& play = world.CreateObject("Play", &canvasObject);
-        play.Add<engine::LayoutRect>().SetSizeDelta({300, 150});
-        play.Add<engine::UiImage>();
-        auto& picture = world.CreateObject("Picture", &canvasObject);
-        picture.Add<engine::LayoutRect>().SetSizeDelta({300, 150});
-        picture.Get<engine::LayoutRect>()->SetAnchoredPosition({0, 600});
-        picture.Add<engine::UiImage>();
+        UiStage stage({540, 960}, true);
+        engine::World& world = stage.world;
+        engine::ScriptedInputSource* script = stage.script;
+        auto& play = stage.Box("Play", nullptr, {}, {300, 150});
+        stage.Box("Picture", nullptr, {0, 600}, {300, 150});
         auto& readers = world.CreateObject("World").Add<WorldTouches>();
         // The button lets the world read touches only from its click on, as Play does.
         readers.SetEnabled(false);

@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutRect.h"
@@ -12,12 +15,24 @@ namespace uitest {
 
 // A world with an event system and one canvas on a 540 x 960 screen (scale factor 0.5, so a
 // canvas unit is half a screen pixel and the canvas centre is the screen centre).
+// With scriptedInput the world also has the input system, fed by `script` and polled before the
+// event system, as in the game.
 struct UiStage {
-    explicit UiStage(engine::Vec2 screen = {540, 960})
-        : events(world.AddSystem<engine::EventSystem>(&world)),
+    explicit UiStage(engine::Vec2 screen = {540, 960}, bool scriptedInput = false)
+        : events(AddEvents(world, scriptedInput, script)),
           canvasObject(world.CreateObject("Canvas")),
           canvas(canvasObject.Add<engine::Canvas>()) {
         canvas.SetScreenSize(screen);
+    }
+
+    static engine::EventSystem& AddEvents(engine::World& world, bool scriptedInput,
+                                          engine::ScriptedInputSource*& script) {
+        if (scriptedInput) {
+            auto source = std::make_unique<engine::ScriptedInputSource>();
+            script = source.get();
+            world.AddSystem<engine::Input>().AddSource(std::move(source));
+        }
+        return world.AddSystem<engine::EventSystem>(&world);
     }
 
     // An object with a rectangle placed by its centre in the parent, in the parent's units.
@@ -54,6 +69,7 @@ struct UiStage {
     }
 
     engine::World world;
+    engine::ScriptedInputSource* script = nullptr;
     engine::EventSystem& events;
     engine::SceneObject& canvasObject;
     engine::Canvas& canvas;
