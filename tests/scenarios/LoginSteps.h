@@ -30,6 +30,13 @@ inline Tromlet::GameScreen* CurrentGameScreen() {
     return dynamic_cast<Tromlet::GameScreen*>(Tromlet::ScreenBase::GetInstance());
 }
 
+// Loads the splash and runs frames (each by frame()) until the game scene is the active one, for
+// at most 1200 frames (20 s of a headless game).
+inline void RunToGameScene(engine::World& world, const std::function<void()>& frame) {
+    world.LoadScene(0);
+    for (int i = 0; i < 1200 && world.ActiveScene().BuildIndex() != 1; ++i) frame();
+}
+
 // Frames (each by frame()) until the game screen has finished starting: the consent question is
 // agreed to and any information popup closed with their buttons (their titles, and "Consent",
 // go to seen). False when the limit of frames passes first.

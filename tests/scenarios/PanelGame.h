@@ -39,8 +39,7 @@ protected:
         AddHeadlessGamesService(*world, dataDir->Path());
         log = std::make_unique<engine::LogCapture>();
         RegisterGameWithDefaults(*world);
-        world->LoadScene(0);
-        while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
+        scenario::RunToGameScene(*world, [this] { Frame(); });
         ASSERT_EQ(world->ActiveScene().BuildIndex(), 1);
         ASSERT_TRUE(FinishLogin(*world, [this] { Frame(); }));
 

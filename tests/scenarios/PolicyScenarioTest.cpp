@@ -153,8 +153,7 @@ protected:
         world->AddSystem<engine::HttpSystem>();
         scenario::AddHeadlessGamesService(*world, device.Path(), settings);
         Tromlet::RegisterGame(*world, settings);
-        world->LoadScene(0);
-        for (int i = 0; i < 1200 && world->ActiveScene().BuildIndex() != 1; ++i) Frame();
+        scenario::RunToGameScene(*world, [this] { Frame(); });
         ASSERT_EQ(world->ActiveScene().BuildIndex(), 1);
     }
     // A frame, with a moment for the server's answer to arrive.

@@ -87,8 +87,7 @@ protected:
         games = &scenario::AddHeadlessGamesService(*world, data);
         if (withAnalytics) world->AddSystem<engine::AnalyticsService>(data);
         scenario::RegisterGameWithDefaults(*world);
-        world->LoadScene(0);
-        for (int i = 0; i < 1200 && world->ActiveScene().BuildIndex() != 1; ++i) Frame();
+        scenario::RunToGameScene(*world, [this] { Frame(); });
         ASSERT_EQ(world->ActiveScene().BuildIndex(), 1);
         ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }));
         home = world->FindFirst<Tromlet::HomeUI>(true);

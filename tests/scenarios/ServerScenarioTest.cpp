@@ -93,8 +93,7 @@ protected:
         world->AddSystem<engine::HttpSystem>();
         games = &scenario::AddHeadlessGamesService(*world, dataDir, settings);
         Tromlet::RegisterGame(*world, settings);
-        world->LoadScene(0);
-        for (int i = 0; i < 1200 && world->ActiveScene().BuildIndex() != 1; ++i) Frame();
+        scenario::RunToGameScene(*world, [this] { Frame(); });
         std::vector<std::string> seen;
         EXPECT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }, 6000, &seen));
         return seen;

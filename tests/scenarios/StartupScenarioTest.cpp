@@ -234,8 +234,7 @@ TEST_F(StartupScenarioTest, ASaveThatCannotBeWrittenIsToldOnceAndTriedAgainLater
     const std::filesystem::path store = dataDir->Path() / engine::PrefStore::FileName;
     std::filesystem::create_directories(store);
     std::vector<std::string> seen;
-    world->LoadScene(0);
-    while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
+    scenario::RunToGameScene(*world, [this] { Frame(); });
     ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }, 1200, &seen));
     // The new player's records and the consent answer are each a failed save point; one popup.
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "Progress not saved"), 1);
@@ -256,8 +255,7 @@ TEST_F(StartupScenarioTest, ASaveThatCannotBeWrittenIsToldOnceAndTriedAgainLater
 // In a browser a save is kept only when the page's copy to IndexedDB commits, frames after the
 // write. A copy the browser refused is told as a failed save, once, with the browser's reason.
 TEST_F(StartupScenarioTest, ASaveTheBrowsersStoreRefusedLaterIsToldOnce) {
-    world->LoadScene(0);
-    while (world->ActiveScene().BuildIndex() != 1 && world->GetTime().GameTime() < 20) Frame();
+    scenario::RunToGameScene(*world, [this] { Frame(); });
     std::vector<std::string> seen;
     ASSERT_TRUE(scenario::FinishLogin(*world, [this] { Frame(); }, 1200, &seen));
     ASSERT_EQ(std::count(seen.begin(), seen.end(), "Progress not saved"), 0);
